@@ -1,0 +1,248 @@
+#include "ConvertCommand.h"
+
+#include "DocumentFormat.h"
+#include "common/ByteIO.h"
+#include "common/CodePage.h"
+#include "common/Messages.h"
+#include "common/Version.h"
+#include "common/Wipe.h"
+#include "formats/Etf.h"
+#include "formats/SealedFile.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace convert {
+
+namespace {
+
+const QStringList kJobOptions = {
+    QStringLiteral("--convert-to"), QStringLiteral("--encrypt-file"), QStringLiteral("--decrypt-file"),
+    QStringLiteral("--version"), QStringLiteral("--help"),
+};
+
+// Terminal output: the message table's CR LF becomes a line break.
+QString forTerminal(const QString &message)
+{
+    QString s = message;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return s;
+}
+
+// The first line of the file, without its line end, as passphrase bytes.
+bool readPassphraseFile(const QString &path, QByteArray &passphrase, QString &error)
+{
+    QByteArray raw;
+    if (!byteio::readFile(path, raw)) {
+        error = forTerminal(msg::withPath(msg::fileNotFound(), path));
+        return false;
+    }
+    qsizetype end = raw.indexOf('\n');
+    if (end < 0)
+        end = raw.size();
+    if (end > 0 && raw.at(end - 1) == '\r')
+        --end;
+    const QString text = QString::fromUtf8(raw.left(end));
+    wipe(raw);
+    passphrase = codepage::passphraseBytes(text);
+    if (passphrase.isEmpty()) {
+        error = forTerminal(msg::withPath(QStringLiteral("%1\r\nThe passphrase file is empty."), path));
+        return false;
+    }
+    return true;
+}
+
+struct Options
+{
+    QString target;
+    int etfMode = etf::NewDocumentMode;
+    QString passphraseFile;
+    QString outDir;
+    QStringList files;
+};
+
+// The body carried from one format to another: for now RTF passes through as
+// it is, so only RTF and ETF are read and written here.
+bool readDocument(const QString &path, const Options &opt, QByteArray &body, QString &error)
+{
+    switch (FormatFromExtension(path)) {
+    case DocumentFormat::ETF: {
+        bool asked = false;
+        QString passError;
+        const etf::ReadResult r = etf::readEtfFile(path, [&]() -> QByteArray {
+            asked = true;
+            QByteArray pass;
+            if (opt.passphraseFile.isEmpty())
+                passError = forTerminal(msg::withPath(
+                    QStringLiteral("%1\r\nThe document is encrypted: give its passphrase with --passphrase-file."),
+                    path));
+            else if (!readPassphraseFile(opt.passphraseFile, pass, passError))
+                pass.clear();
+            return pass;
+        });
+        if (r.status == etf::ReadResult::Abandoned) {
+            error = asked && !passError.isEmpty() ? passError : forTerminal(msg::enterPassphraseToOpen());
+            return false;
+        }
+        if (!r.ok()) {
+            error = forTerminal(r.message);
+            return false;
+        }
+        body = r.body;
+        return true;
+    }
+    case DocumentFormat::RTF:
+        if (!byteio::readFile(path, body)) {
+            error = forTerminal(msg::withPath(msg::fileNotFound(), path));
+            return false;
+        }
+        return true;
+    default:
+        error = forTerminal(msg::withPath(msg::unsupportedFileFormat(), path));
+        return false;
+    }
+}
+
+bool writeDocument(const QString &path, const Options &opt, const QByteArray &body, QString &error)
+{
+    if (opt.target == QLatin1String("etf")) {
+        QByteArray pass;
+        if (etf::isEncrypted(quint8(opt.etfMode))) {
+            if (opt.passphraseFile.isEmpty()) {
+                error = QStringLiteral("Storage modes 2 and 3 need a passphrase: give it with --passphrase-file.");
+                return false;
+            }
+            if (!readPassphraseFile(opt.passphraseFile, pass, error))
+                return false;
+        }
+        QString why;
+        const bool ok = etf::writeEtfFile(path, quint8(opt.etfMode), pass, body, &why);
+        wipe(pass);
+        if (!ok)
+            error = forTerminal(why);
+        return ok;
+    }
+    if (!byteio::writeFileAtomically(path, body)) {
+        error = forTerminal(msg::withPath(msg::cannotSaveDocument(), path));
+        return false;
+    }
+    return true;
+}
+
+int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
+{
+    int failures = 0;
+    const QDir outDir(opt.outDir.isEmpty() ? QDir::currentPath() : opt.outDir);
+    for (const QString &file : opt.files) {
+        QByteArray body;
+        QString error;
+        const QString target = outDir.filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + opt.target);
+        if (!readDocument(file, opt, body, error) || !writeDocument(target, opt, body, error)) {
+            err << error << Qt::endl;
+            ++failures;
+        } else {
+            out << file << " -> " << target << Qt::endl;
+        }
+        wipe(body);
+    }
+    return failures ? 1 : 0;
+}
+
+int cryptFile(bool encrypt, const QStringList &paths, const QString &passphraseFile, QTextStream &out,
+              QTextStream &err)
+{
+    if (paths.size() != 2 || passphraseFile.isEmpty()) {
+        err << "usage: quillora " << (encrypt ? "--encrypt-file" : "--decrypt-file")
+            << " IN OUT --passphrase-file F" << Qt::endl;
+        return 2;
+    }
+    QByteArray pass;
+    QString error;
+    if (!readPassphraseFile(passphraseFile, pass, error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    const sealedfile::Result r = encrypt ? sealedfile::encryptFile(paths[0], paths[1], pass)
+                                         : sealedfile::decryptFile(paths[0], paths[1], pass);
+    wipe(pass);
+    (r.ok() ? out : err) << forTerminal(r.message) << Qt::endl;
+    return r.ok() ? 0 : 1;
+}
+
+} // namespace
+
+bool isCommandLineJob(const QStringList &args)
+{
+    return !args.isEmpty() && kJobOptions.contains(args.first());
+}
+
+int run(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Quillora word processor"));
+    const QCommandLineOption versionOpt(QStringLiteral("version"), QStringLiteral("Print the version."));
+    const QCommandLineOption helpOpt(QStringLiteral("help"), QStringLiteral("Print this help."));
+    const QCommandLineOption convertOpt(QStringLiteral("convert-to"),
+                                        QStringLiteral("Convert FILEs to FORMAT (rtf or etf)."),
+                                        QStringLiteral("FORMAT"));
+    const QCommandLineOption modeOpt(QStringLiteral("etf-mode"),
+                                     QStringLiteral("Storage mode of written ETF files: 0 plain, 1 compressed, "
+                                                    "2 encrypted, 3 compressed and encrypted (default 1)."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption passOpt(QStringLiteral("passphrase-file"),
+                                     QStringLiteral("Read the passphrase from the first line of F."),
+                                     QStringLiteral("F"));
+    const QCommandLineOption outDirOpt(QStringLiteral("outdir"), QStringLiteral("Write the results into DIR."),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption encryptOpt(QStringLiteral("encrypt-file"), QStringLiteral("Seal the file IN as OUT."));
+    const QCommandLineOption decryptOpt(QStringLiteral("decrypt-file"), QStringLiteral("Unseal the file IN as OUT."));
+    parser.addOptions({versionOpt, helpOpt, convertOpt, modeOpt, passOpt, outDirOpt, encryptOpt, decryptOpt});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Files to work on."), QStringLiteral("FILE..."));
+
+    if (!parser.parse(QStringList{QStringLiteral("quillora")} + args)) {
+        err << parser.errorText() << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(versionOpt)) {
+        out << QUILLORA_NAME << ' ' << QUILLORA_VERSION << Qt::endl;
+        return 0;
+    }
+    if (parser.isSet(helpOpt)) {
+        out << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(encryptOpt) || parser.isSet(decryptOpt))
+        return cryptFile(parser.isSet(encryptOpt), parser.positionalArguments(), parser.value(passOpt), out, err);
+
+    Options opt;
+    opt.target = parser.value(convertOpt).toLower();
+    if (opt.target != QLatin1String("etf") && opt.target != QLatin1String("rtf")) {
+        err << "Unknown target format \"" << parser.value(convertOpt) << "\": use rtf or etf." << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(modeOpt)) {
+        bool ok = false;
+        opt.etfMode = parser.value(modeOpt).toInt(&ok);
+        if (!ok || opt.etfMode < 0 || opt.etfMode > 3) {
+            err << "--etf-mode takes 0, 1, 2 or 3." << Qt::endl;
+            return 2;
+        }
+    }
+    opt.passphraseFile = parser.value(passOpt);
+    opt.outDir = parser.value(outDirOpt);
+    opt.files = parser.positionalArguments();
+    if (opt.files.isEmpty()) {
+        err << "No files to convert." << Qt::endl;
+        return 2;
+    }
+    if (!opt.outDir.isEmpty() && !QFileInfo(opt.outDir).isDir()) {
+        err << forTerminal(msg::withPath(QStringLiteral("%1\r\nThe output folder does not exist."), opt.outDir))
+            << Qt::endl;
+        return 1;
+    }
+    return convertFiles(opt, out, err);
+}
+
+} // namespace convert

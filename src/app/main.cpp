@@ -1,0 +1,33 @@
+#include "ConvertCommand.h"
+#include "MainForm.h"
+#include "common/Version.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    if (convert::isCommandLineJob(args)) {
+        // Windowless work needs no display.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral(QUILLORA_NAME));
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return convert::run(args, out, err);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral(QUILLORA_NAME));
+    QApplication::setOrganizationName(QStringLiteral("Velloran"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLORA_VERSION));
+    TMainForm form;
+    form.show();
+    return app.exec();
+}

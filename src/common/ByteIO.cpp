@@ -1,0 +1,62 @@
+#include "ByteIO.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+
+namespace byteio {
+
+bool readExactly(QIODevice &dev, char *data, qint64 n)
+{
+    qint64 done = 0;
+    while (done < n) {
+        const qint64 got = dev.read(data + done, n - done);
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
+}
+
+bool writeAll(QIODevice &dev, const char *data, qint64 n)
+{
+    qint64 done = 0;
+    while (done < n) {
+        const qint64 put = dev.write(data + done, n - done);
+        if (put <= 0)
+            return false;
+        done += put;
+    }
+    return true;
+}
+
+bool readFile(const QString &path, QByteArray &out, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    out = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || !writeAll(f, data.constData(), data.size()) || !f.commit()) {
+        if (error)
+            *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+} // namespace byteio

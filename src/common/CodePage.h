@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The 8-bit code pages the program speaks: the ANSI code page of the user's
+// locale (Windows-1252 for western languages) and the matching OEM code page.
+namespace codepage {
+
+// Windows code page number of the ANSI code page for the current locale.
+int ansiCodePage();
+// Windows code page number of the OEM code page for the current locale.
+int oemCodePage();
+// ICU/IANA name for a Windows code page number ("windows-1252", "IBM437" ...).
+QByteArray codecName(int codePage);
+
+QByteArray toCodePage(const QString &text, int codePage);
+QString fromCodePage(const QByteArray &bytes, int codePage);
+
+// Passphrase bytes: each character in the ANSI code page, so passphrases
+// typed on the Windows program open the same files. A character the code page
+// cannot hold contributes its UTF-8 bytes instead of a shared substitute byte,
+// which would make different passphrases derive the same key.
+QByteArray passphraseBytes(const QString &passphrase, int codePage = ansiCodePage());
+
+} // namespace codepage

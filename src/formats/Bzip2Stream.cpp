@@ -1,0 +1,132 @@
+#include "Bzip2Stream.h"
+
+#include "common/ByteIO.h"
+#include "common/Messages.h"
+
+#include <QByteArray>
+#include <QIODevice>
+
+#include <bzlib.h>
+
+namespace bzip2 {
+
+namespace {
+constexpr int kBufferSize = 65536;
+constexpr int kBlockSize = 9;
+// bzip2's own code for data that ends inside a stream (BZ_UNEXPECTED_EOF).
+constexpr int kUnexpectedEof = -7;
+} // namespace
+
+QString Result::errorText() const
+{
+    return msg::bzipError().arg(code ? code : kUnexpectedEof);
+}
+
+Result compressStream(QIODevice &source, QIODevice &dest, const Progress &progress)
+{
+    Result result;
+    bz_stream bz{};
+    if (BZ2_bzCompressInit(&bz, kBlockSize, 0, 0) != BZ_OK) {
+        result.ok = false;
+        result.code = BZ_MEM_ERROR;
+        return result;
+    }
+    QByteArray in(kBufferSize, Qt::Uninitialized);
+    QByteArray out(kBufferSize, Qt::Uninitialized);
+    qint64 consumed = 0;
+    bool finishing = false;
+    for (;;) {
+        if (bz.avail_in == 0 && !finishing) {
+            const qint64 got = source.read(in.data(), kBufferSize);
+            if (got < 0) {
+                result.ok = false;
+                result.ioError = true;
+                break;
+            }
+            if (got == 0)
+                finishing = true;
+            bz.next_in = in.data();
+            bz.avail_in = static_cast<unsigned>(got);
+        }
+        bz.next_out = out.data();
+        bz.avail_out = kBufferSize;
+        const unsigned before = bz.avail_in;
+        const int rc = BZ2_bzCompress(&bz, finishing ? BZ_FINISH : BZ_RUN);
+        if (rc < 0) {
+            result.ok = false;
+            result.code = rc;
+            break;
+        }
+        consumed += before - bz.avail_in;
+        const qint64 produced = kBufferSize - bz.avail_out;
+        if (produced && !byteio::writeAll(dest, out.constData(), produced)) {
+            result.ok = false;
+            result.ioError = true;
+            break;
+        }
+        if (progress)
+            progress(consumed);
+        if (rc == BZ_STREAM_END)
+            break;
+    }
+    BZ2_bzCompressEnd(&bz);
+    return result;
+}
+
+Result decompressStream(QIODevice &source, QIODevice &dest, const Progress &progress)
+{
+    Result result;
+    bz_stream bz{};
+    if (BZ2_bzDecompressInit(&bz, 0, 0) != BZ_OK) {
+        result.ok = false;
+        result.code = BZ_MEM_ERROR;
+        return result;
+    }
+    QByteArray in(kBufferSize, Qt::Uninitialized);
+    QByteArray out(kBufferSize, Qt::Uninitialized);
+    qint64 consumed = 0;
+    bool inputDone = false;
+    for (;;) {
+        if (bz.avail_in == 0 && !inputDone) {
+            const qint64 got = source.read(in.data(), kBufferSize);
+            if (got < 0) {
+                result.ok = false;
+                result.ioError = true;
+                break;
+            }
+            inputDone = got == 0;
+            bz.next_in = in.data();
+            bz.avail_in = static_cast<unsigned>(got);
+        }
+        bz.next_out = out.data();
+        bz.avail_out = kBufferSize;
+        const unsigned before = bz.avail_in;
+        const int rc = BZ2_bzDecompress(&bz);
+        if (rc < 0) {
+            result.ok = false;
+            result.code = rc;
+            break;
+        }
+        consumed += before - bz.avail_in;
+        const qint64 produced = kBufferSize - bz.avail_out;
+        if (produced && !byteio::writeAll(dest, out.constData(), produced)) {
+            result.ok = false;
+            result.ioError = true;
+            break;
+        }
+        if (progress)
+            progress(consumed);
+        if (rc == BZ_STREAM_END)
+            break;
+        // With the input exhausted and nothing more coming out, the stream
+        // was cut short: keep what was decompressed.
+        if (inputDone && bz.avail_in == 0 && produced == 0) {
+            result.truncated = true;
+            break;
+        }
+    }
+    BZ2_bzDecompressEnd(&bz);
+    return result;
+}
+
+} // namespace bzip2

@@ -1,0 +1,217 @@
+#include "common/ByteIO.h"
+
+#include <QProcess>
+#include <QtTest>
+
+// Drives the real executable the way a script would.
+class TestConvertCommand : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void version();
+    void etfRoundTripEveryMode_data();
+    void etfRoundTripEveryMode();
+    void passphraseFileLineEnds_data();
+    void passphraseFileLineEnds();
+    void wrongPassphraseLeavesNothing();
+    void encryptedModeWithoutPassphrase();
+    void missingAndDamagedFiles_data();
+    void missingAndDamagedFiles();
+    void fileToolRoundTrip();
+    void fileToolWrongPassphrase();
+
+private:
+    struct Run
+    {
+        int code;
+        QString out;
+        QString err;
+    };
+    Run quillora(const QStringList &args);
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QByteArray read(const QString &name) const
+    {
+        QByteArray b;
+        byteio::readFile(path(name), b);
+        return b;
+    }
+    void write(const QString &name, const QByteArray &data) { QVERIFY(byteio::writeFileAtomically(path(name), data)); }
+
+    QTemporaryDir m_dir;
+    const QByteArray m_rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs20 Hello \\b world\\b0 .\\par}";
+};
+
+TestConvertCommand::Run TestConvertCommand::quillora(const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(m_dir.path());
+    p.start(QStringLiteral(QUILLORA_BIN), args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        return {-1, {}, QStringLiteral("timed out")};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void TestConvertCommand::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    write(QStringLiteral("doc.rtf"), m_rtf);
+    write(QStringLiteral("pass.txt"), "open sesame\n");
+    write(QStringLiteral("wrong.txt"), "open sesame!\n");
+}
+
+void TestConvertCommand::version()
+{
+    const Run r = quillora({QStringLiteral("--version")});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("Quillora ")));
+}
+
+void TestConvertCommand::etfRoundTripEveryMode_data()
+{
+    QTest::addColumn<int>("mode");
+    for (int mode = 0; mode <= 3; ++mode)
+        QTest::addRow("mode %d", mode) << mode;
+}
+
+void TestConvertCommand::etfRoundTripEveryMode()
+{
+    QFETCH(int, mode);
+    const QString outEtf = QStringLiteral("etf%1").arg(mode);
+    const QString outRtf = QStringLiteral("rtf%1").arg(mode);
+    QVERIFY(QDir(m_dir.path()).mkpath(outEtf) && QDir(m_dir.path()).mkpath(outRtf));
+    Run r = quillora({QStringLiteral("--convert-to"), QStringLiteral("etf"), QStringLiteral("--etf-mode"),
+                      QString::number(mode), QStringLiteral("--passphrase-file"), QStringLiteral("pass.txt"),
+                      QStringLiteral("--outdir"), outEtf, QStringLiteral("doc.rtf")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QByteArray etfFile = read(outEtf + QStringLiteral("/doc.etf"));
+    QCOMPARE(int(quint8(etfFile.at(0))), mode);
+    QCOMPARE(etfFile.contains("Hello"), mode == 0);
+
+    r = quillora({QStringLiteral("--convert-to"), QStringLiteral("rtf"), QStringLiteral("--passphrase-file"),
+                  QStringLiteral("pass.txt"), QStringLiteral("--outdir"), outRtf, outEtf + QStringLiteral("/doc.etf")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(read(outRtf + QStringLiteral("/doc.rtf")), m_rtf);
+}
+
+void TestConvertCommand::passphraseFileLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("no line end") << QByteArray("open sesame");
+    QTest::newRow("LF") << QByteArray("open sesame\n");
+    QTest::newRow("CR LF and more lines") << QByteArray("open sesame\r\nignored\n");
+}
+
+void TestConvertCommand::passphraseFileLineEnds()
+{
+    QFETCH(QByteArray, contents);
+    write(QStringLiteral("variant.txt"), contents);
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("le")));
+    Run r = quillora({QStringLiteral("--convert-to"), QStringLiteral("etf"), QStringLiteral("--etf-mode"),
+                      QStringLiteral("3"), QStringLiteral("--passphrase-file"), QStringLiteral("pass.txt"),
+                      QStringLiteral("--outdir"), QStringLiteral("le"), QStringLiteral("doc.rtf")});
+    QCOMPARE(r.code, 0);
+    r = quillora({QStringLiteral("--convert-to"), QStringLiteral("rtf"), QStringLiteral("--passphrase-file"),
+                  QStringLiteral("variant.txt"), QStringLiteral("--outdir"), QStringLiteral("le"),
+                  QStringLiteral("le/doc.etf")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(read(QStringLiteral("le/doc.rtf")), m_rtf);
+}
+
+void TestConvertCommand::wrongPassphraseLeavesNothing()
+{
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("wp")));
+    QCOMPARE(quillora({QStringLiteral("--convert-to"), QStringLiteral("etf"), QStringLiteral("--etf-mode"),
+                       QStringLiteral("2"), QStringLiteral("--passphrase-file"), QStringLiteral("pass.txt"),
+                       QStringLiteral("--outdir"), QStringLiteral("wp"), QStringLiteral("doc.rtf")})
+                 .code,
+             0);
+    // No output at all, and a file already in the way keeps its contents.
+    Run r = quillora({QStringLiteral("--convert-to"), QStringLiteral("rtf"), QStringLiteral("--passphrase-file"),
+                      QStringLiteral("wrong.txt"), QStringLiteral("--outdir"), QStringLiteral("wp"),
+                      QStringLiteral("wp/doc.etf")});
+    QVERIFY(r.code != 0);
+    QVERIFY2(r.err.contains(QStringLiteral("Invalid passphrase! Access denied!")), qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("wp/doc.rtf"))));
+
+    write(QStringLiteral("wp/doc.rtf"), "already here");
+    r = quillora({QStringLiteral("--convert-to"), QStringLiteral("rtf"), QStringLiteral("--passphrase-file"),
+                  QStringLiteral("wrong.txt"), QStringLiteral("--outdir"), QStringLiteral("wp"),
+                  QStringLiteral("wp/doc.etf")});
+    QVERIFY(r.code != 0);
+    QCOMPARE(read(QStringLiteral("wp/doc.rtf")), QByteArray("already here"));
+}
+
+void TestConvertCommand::encryptedModeWithoutPassphrase()
+{
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("np")));
+    const Run r = quillora({QStringLiteral("--convert-to"), QStringLiteral("etf"), QStringLiteral("--etf-mode"),
+                            QStringLiteral("2"), QStringLiteral("--outdir"), QStringLiteral("np"),
+                            QStringLiteral("doc.rtf")});
+    QVERIFY(r.code != 0);
+    QVERIFY(!r.err.isEmpty());
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("np/doc.etf"))));
+}
+
+void TestConvertCommand::missingAndDamagedFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QStringLiteral("gone.etf") << QByteArray() << QStringLiteral("File not found!");
+    QTest::newRow("mode 4") << QStringLiteral("four.etf") << QByteArray("\x04junkjunkjunkjunkjunk")
+                            << QStringLiteral("Unsupported file format!");
+    QTest::newRow("damaged bzip2") << QStringLiteral("bz.etf") << QByteArray("\x01" "BZh9garbagegarbagegarbage")
+                                   << QStringLiteral("error -");
+}
+
+void TestConvertCommand::missingAndDamagedFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    if (!contents.isEmpty())
+        write(file, contents);
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("dm")));
+    const Run r = quillora({QStringLiteral("--convert-to"), QStringLiteral("rtf"), QStringLiteral("--outdir"),
+                            QStringLiteral("dm"), file});
+    QVERIFY(r.code != 0);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(QDir(path(QStringLiteral("dm"))).isEmpty());
+}
+
+void TestConvertCommand::fileToolRoundTrip()
+{
+    QByteArray binary;
+    for (quint32 i = 0; i < 70000; ++i)
+        binary += char((i * 131u) ^ (i >> 3));
+    write(QStringLiteral("blob.bin"), binary);
+    Run r = quillora({QStringLiteral("--encrypt-file"), QStringLiteral("blob.bin"), QStringLiteral("blob.sealed"),
+                      QStringLiteral("--passphrase-file"), QStringLiteral("pass.txt")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(r.out.contains(QStringLiteral("File has been converted successfully!")));
+    r = quillora({QStringLiteral("--decrypt-file"), QStringLiteral("blob.sealed"), QStringLiteral("blob.out"),
+                  QStringLiteral("--passphrase-file"), QStringLiteral("pass.txt")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(read(QStringLiteral("blob.out")), binary);
+}
+
+void TestConvertCommand::fileToolWrongPassphrase()
+{
+    write(QStringLiteral("note.txt"), "meet me at noon");
+    QCOMPARE(quillora({QStringLiteral("--encrypt-file"), QStringLiteral("note.txt"), QStringLiteral("note.sealed"),
+                       QStringLiteral("--passphrase-file"), QStringLiteral("pass.txt")})
+                 .code,
+             0);
+    const Run r = quillora({QStringLiteral("--decrypt-file"), QStringLiteral("note.sealed"), QStringLiteral("note.out"),
+                            QStringLiteral("--passphrase-file"), QStringLiteral("wrong.txt")});
+    QVERIFY(r.code != 0);
+    QVERIFY(r.err.contains(QStringLiteral("Invalid passphrase! Access denied!")));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("note.out"))));
+}
+
+QTEST_GUILESS_MAIN(TestConvertCommand)
+#include "tst_convertcommand.moc"
