@@ -50,7 +50,7 @@ bool readFile(const QString &path, QByteArray &out, QString *error)
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || !writeAll(f, data.constData(), data.size()) || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(f, data.constData(), data.size()) || !f.commit()) {
         if (error)
             *error = f.errorString();
         f.cancelWriting();

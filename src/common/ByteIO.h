@@ -31,6 +31,10 @@ bool readFile(const QString &path, QByteArray &out, QString *error = nullptr);
 // Writes the new file completely beside the old one, flushes it and only then
 // replaces the old one, so a failure at any point leaves the previous file
 // whole. Returns false on any failure, leaving no partial file behind.
+//
+// Every QSaveFile of the program is opened Unbuffered: with Qt's write buffer
+// a failure of the last flush inside commit() goes unnoticed, and a truncated
+// file replaces the old one while commit() reports success.
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
 
 } // namespace byteio

@@ -63,7 +63,7 @@ Result encryptFile(const QString &input, const QString &output, const QByteArray
     }
 
     QSaveFile out(output);
-    bool ok = out.open(QIODevice::WriteOnly);
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (ok) {
         QBuffer src(&packed);
         src.open(QIODevice::ReadOnly);
@@ -102,7 +102,7 @@ Result decryptFile(const QString &input, const QString &output, const QByteArray
     }
 
     QSaveFile out(output);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         wipe(packed);
         return make(Result::CannotSave, msg::withPath(msg::cannotSaveFile(), output));
     }

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void damagedCompressedData();
     void truncatedCompressedDataKeepsText();
     void encryptedModeNeedsPassphrase();
+    void failedSaveKeepsPreviousFile_data();
     void failedSaveKeepsPreviousFile();
     void saveIntoMissingFolder();
 };
@@ -390,8 +391,18 @@ void TestEtf::encryptedModeNeedsPassphrase()
     QVERIFY(!etf::buildEtf(4, "pw", "x", file, &error));
 }
 
+void TestEtf::failedSaveKeepsPreviousFile_data()
+{
+    QTest::addColumn<int>("bodyLength");
+    // Smaller than a write buffer (the failure surfaces only when the file is
+    // flushed at the end) and larger than one (it surfaces while writing).
+    QTest::newRow("fails at the final flush") << 5000;
+    QTest::newRow("fails while writing") << 100000;
+}
+
 void TestEtf::failedSaveKeepsPreviousFile()
 {
+    QFETCH(int, bodyLength);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("doc.etf"));
     const QByteArray previous = "previous contents";
@@ -406,7 +417,7 @@ void TestEtf::failedSaveKeepsPreviousFile()
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool ok = etf::writeEtfFile(path, etf::Plain, {}, sampleBody(100000), &error);
+    const bool ok = etf::writeEtfFile(path, etf::Plain, {}, sampleBody(bodyLength), &error);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 

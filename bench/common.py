@@ -1,0 +1,60 @@
+"""Shared helpers for the benchmark scripts: timing of whole commands and the
+inputs generated from the shared benchmark data, never kept in the repository."""
+import os
+import resource
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SHARED = os.path.join(ROOT, '..', 'shared', 'bench-data')
+QUILLORA = os.environ.get('QUILLORA_BIN', os.path.join(ROOT, 'build', 'bin', 'quillora'))
+
+
+def scratch(name):
+    path = os.path.join(os.environ.get('BENCH_DIR', '/tmp/quillora-bench'), name)
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+def generated_rtf(size_bytes, seed):
+    out = os.path.join(scratch('inputs'), f'gen-{size_bytes}-{seed}.rtf')
+    if not os.path.exists(out):
+        subprocess.run([sys.executable, os.path.join(SHARED, 'gen_rtf.py'), str(size_bytes), out, str(seed)],
+                       check=True, stdout=subprocess.DEVNULL)
+    return out
+
+
+def run_once(cmd, stdout=None):
+    """Wall time in seconds and the peak resident size in MB of one run."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    start = time.perf_counter()
+    subprocess.run(cmd, check=True, stdout=stdout or subprocess.DEVNULL, stderr=subprocess.PIPE)
+    elapsed = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    return elapsed, max(before, after) / 1024.0
+
+
+def median_time(cmd, runs, stdout_path=None):
+    times = []
+    for _ in range(runs):
+        if stdout_path:
+            with open(stdout_path, 'wb') as f:
+                times.append(run_once(cmd, stdout=f)[0])
+        else:
+            times.append(run_once(cmd)[0])
+    return statistics.median(times)
+
+
+def report(rows):
+    """rows: (workload, ours seconds, anchor name, anchor seconds, target ratio)."""
+    print(f"{'workload':44} {'ours':>9} {'anchor':>9} {'ratio':>7}  target")
+    worst_ok = True
+    for workload, ours, anchor_name, anchor, target in rows:
+        ratio = ours / anchor if anchor > 0 else float('inf')
+        ok = ratio <= target
+        worst_ok &= ok
+        print(f"{workload:44} {ours:8.3f}s {anchor:8.3f}s {ratio:6.2f}x  <= {target:.2f}x vs {anchor_name}"
+              f" {'ok' if ok else 'MISSED'}")
+    return 0 if worst_ok else 1

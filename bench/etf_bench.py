@@ -1,0 +1,38 @@
+#!/usr/bin/env python3
+"""Saving and opening a 20 MB RTF as ETF in modes 1 and 3, against bzip2 -9 and
+bunzip2 of the same file in the same run. bzip2 is the floor for both, so the
+target is within 1.15x of it.
+
+usage: bench/etf_bench.py [runs]   (QUILLORA_BIN overrides the executable)"""
+import os
+import sys
+
+from common import QUILLORA, generated_rtf, median_time, report, scratch
+
+runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
+src = generated_rtf(20_000_000, 20)
+work = scratch('etf')
+pw = os.path.join(work, 'pass.txt')
+with open(pw, 'w') as f:
+    f.write('benchmark passphrase\n')
+
+rows = []
+bz = os.path.join(work, 'anchor.bz2')
+anchor_save = median_time(['bzip2', '-9', '-c', src], runs, stdout_path=bz)
+anchor_open = median_time(['bunzip2', '-c', bz], runs, stdout_path=os.devnull)
+for mode in (1, 3):
+    out_etf = os.path.join(work, f'mode{mode}')
+    out_rtf = os.path.join(work, f'back{mode}')
+    os.makedirs(out_etf, exist_ok=True)
+    os.makedirs(out_rtf, exist_ok=True)
+    save = median_time([QUILLORA, '--convert-to', 'etf', '--etf-mode', str(mode), '--passphrase-file', pw,
+                        '--outdir', out_etf, src], runs)
+    etf = os.path.join(out_etf, os.path.splitext(os.path.basename(src))[0] + '.etf')
+    opened = median_time([QUILLORA, '--convert-to', 'rtf', '--passphrase-file', pw, '--outdir', out_rtf, etf], runs)
+    with open(src, 'rb') as a, open(os.path.join(out_rtf, os.path.basename(src)), 'rb') as b:
+        assert a.read() == b.read(), 'round trip changed the document'
+    rows.append((f'save 20 MB RTF as ETF mode {mode}', save, 'bzip2 -9', anchor_save, 1.15))
+    rows.append((f'open 20 MB ETF mode {mode}', opened, 'bunzip2', anchor_open, 1.15))
+
+print(f'input: {os.path.getsize(src)} bytes, median of {runs} runs')
+sys.exit(report(rows))

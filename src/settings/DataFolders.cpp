@@ -1,0 +1,76 @@
+#include "DataFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace datafolders {
+
+namespace {
+
+QString withSeparator(QString folder)
+{
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+// A folder only this user can enter: created 0700, or an existing real
+// folder of ours whose mode is narrowed to 0700.
+bool makePrivateFolder(const QString &path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st;
+    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 0777) != 0700 && ::chmod(p.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+} // namespace
+
+QString applicationDataHome()
+{
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return generic.isEmpty() ? QString() : generic + QStringLiteral("/Velloran");
+}
+
+QString dataFolderBase(const QString &dataHome)
+{
+    const QString home = withSeparator(dataHome);
+    if (home != QLatin1String("/"))
+        return home + QStringLiteral("Quillora/");
+    const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    return withSeparator(exeDir);
+}
+
+void ensureFolder(const QString &folder)
+{
+    QDir().mkpath(folder);
+}
+
+QString privateTempFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists()) {
+        const QString folder = runtime + QStringLiteral("/quillora");
+        if (makePrivateFolder(folder))
+            return withSeparator(folder);
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        return QString();
+    QDir().mkpath(cache);
+    const QString folder = cache + QStringLiteral("/quillora-tmp");
+    return makePrivateFolder(folder) ? withSeparator(folder) : QString();
+}
+
+} // namespace datafolders

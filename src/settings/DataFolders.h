@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace datafolders {
+
+// The user's application-data folder for this vendor ($XDG_DATA_HOME/Velloran).
+QString applicationDataHome();
+
+// applicationDataHome + "Quillora/", or the executable's folder when there is
+// no usable data home. Always ends in a separator.
+QString dataFolderBase(const QString &dataHome);
+
+// Creates the folder when it is missing; failure is ignored.
+void ensureFolder(const QString &folder);
+
+// The program's private temporary folder, created for the user alone (mode
+// 0700) under $XDG_RUNTIME_DIR, else under the user's cache folder. A folder
+// that is a link or belongs to someone else is never used: the result is then
+// empty. Ends in a separator.
+QString privateTempFolder();
+
+} // namespace datafolders
