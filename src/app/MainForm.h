@@ -1,8 +1,12 @@
 #pragma once
 
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
+
 #include <QMainWindow>
 
-// The program's main window.
+// The program's main window. It owns the settings store for the run: the
+// settings are read once while it is created and written once when it closes.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -11,4 +15,19 @@ public:
 
     // "%s - %s": the active document's short name and the program name.
     void updateCaption(const QString &documentName);
+
+    TSettingsStore &store() { return m_store; }
+    TSettings &settings() { return m_settings; }
+    TPrintSettings &printSettings() { return m_print; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void applyPlacement();
+    void saveSettings();
+
+    TSettingsStore m_store;
+    TSettings m_settings;
+    TPrintSettings m_print;
 };
