@@ -47,6 +47,20 @@ def median_time(cmd, runs, stdout_path=None):
     return statistics.median(times)
 
 
+def interleaved(ours_cmd, anchor_cmd, runs, anchor_stdout=None):
+    """Medians of our command and the anchor's, run turn about so that drift
+    in the machine's speed touches both alike."""
+    ours, anchor = [], []
+    for _ in range(runs):
+        ours.append(run_once(ours_cmd)[0])
+        if anchor_stdout:
+            with open(anchor_stdout, 'wb') as f:
+                anchor.append(run_once(anchor_cmd, stdout=f)[0])
+        else:
+            anchor.append(run_once(anchor_cmd)[0])
+    return statistics.median(ours), statistics.median(anchor)
+
+
 def report(rows):
     """rows: (workload, ours seconds, anchor name, anchor seconds, target ratio)."""
     print(f"{'workload':44} {'ours':>9} {'anchor':>9} {'ratio':>7}  target")

@@ -7,9 +7,9 @@ usage: bench/etf_bench.py [runs]   (QUILLORA_BIN overrides the executable)"""
 import os
 import sys
 
-from common import QUILLORA, generated_rtf, median_time, report, scratch
+from common import QUILLORA, generated_rtf, interleaved, report, scratch
 
-runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
+runs = int(sys.argv[1]) if len(sys.argv) > 1 else 7
 src = generated_rtf(20_000_000, 20)
 work = scratch('etf')
 pw = os.path.join(work, 'pass.txt')
@@ -18,17 +18,18 @@ with open(pw, 'w') as f:
 
 rows = []
 bz = os.path.join(work, 'anchor.bz2')
-anchor_save = median_time(['bzip2', '-9', '-c', src], runs, stdout_path=bz)
-anchor_open = median_time(['bunzip2', '-c', bz], runs, stdout_path=os.devnull)
+unpacked = os.path.join(work, 'anchor.rtf')
 for mode in (1, 3):
     out_etf = os.path.join(work, f'mode{mode}')
     out_rtf = os.path.join(work, f'back{mode}')
     os.makedirs(out_etf, exist_ok=True)
     os.makedirs(out_rtf, exist_ok=True)
-    save = median_time([QUILLORA, '--convert-to', 'etf', '--etf-mode', str(mode), '--passphrase-file', pw,
-                        '--outdir', out_etf, src], runs)
+    # Both sides read the 20 MB file and write a file of their own.
+    save, anchor_save = interleaved([QUILLORA, '--convert-to', 'etf', '--etf-mode', str(mode), '--passphrase-file', pw,
+                                     '--outdir', out_etf, src], ['bzip2', '-9', '-c', src], runs, anchor_stdout=bz)
     etf = os.path.join(out_etf, os.path.splitext(os.path.basename(src))[0] + '.etf')
-    opened = median_time([QUILLORA, '--convert-to', 'rtf', '--passphrase-file', pw, '--outdir', out_rtf, etf], runs)
+    opened, anchor_open = interleaved([QUILLORA, '--convert-to', 'rtf', '--passphrase-file', pw, '--outdir', out_rtf,
+                                       etf], ['bunzip2', '-c', bz], runs, anchor_stdout=unpacked)
     with open(src, 'rb') as a, open(os.path.join(out_rtf, os.path.basename(src)), 'rb') as b:
         assert a.read() == b.read(), 'round trip changed the document'
     rows.append((f'save 20 MB RTF as ETF mode {mode}', save, 'bzip2 -9', anchor_save, 1.15))

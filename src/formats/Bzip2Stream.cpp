@@ -129,4 +129,50 @@ Result decompressStream(QIODevice &source, QIODevice &dest, const Progress &prog
     return result;
 }
 
+Result decompressBytes(QByteArrayView source, QByteArray &dest, const Progress &progress)
+{
+    Result result;
+    bz_stream bz{};
+    if (BZ2_bzDecompressInit(&bz, 0, 0) != BZ_OK) {
+        result.ok = false;
+        result.code = BZ_MEM_ERROR;
+        return result;
+    }
+    // Input in pieces of at most 64 KiB, as the stream version reads it, so
+    // that progress is reported at the same steps.
+    qsizetype consumed = 0;
+    qsizetype used = dest.size();
+    dest.resize(qMax<qsizetype>(used + source.size() * 4, used + kBufferSize));
+    for (;;) {
+        const qsizetype piece = qMin<qsizetype>(source.size() - consumed, kBufferSize);
+        bz.next_in = const_cast<char *>(source.data()) + consumed;
+        bz.avail_in = static_cast<unsigned>(piece);
+        if (dest.size() - used < kBufferSize)
+            dest.resize(dest.size() * 2);
+        const qsizetype room = qMin<qsizetype>(dest.size() - used, qsizetype(1) << 30);
+        bz.next_out = dest.data() + used;
+        bz.avail_out = static_cast<unsigned>(room);
+        const int rc = BZ2_bzDecompress(&bz);
+        if (rc < 0) {
+            result.ok = false;
+            result.code = rc;
+            break;
+        }
+        consumed += piece - bz.avail_in;
+        const qsizetype produced = room - bz.avail_out;
+        used += produced;
+        if (progress)
+            progress(consumed);
+        if (rc == BZ_STREAM_END)
+            break;
+        if (consumed == source.size() && produced == 0) {
+            result.truncated = true;
+            break;
+        }
+    }
+    BZ2_bzDecompressEnd(&bz);
+    dest.resize(used);
+    return result;
+}
+
 } // namespace bzip2

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -28,5 +30,8 @@ Result compressStream(QIODevice &source, QIODevice &dest, const Progress &progre
 // Decompresses one stream. Data that ends before the stream's end is not an
 // error: what was decompressed so far has been written and truncated is set.
 Result decompressStream(QIODevice &source, QIODevice &dest, const Progress &progress = {});
+
+// The same from memory into memory, appending to dest without a bounce buffer.
+Result decompressBytes(QByteArrayView source, QByteArray &dest, const Progress &progress = {});
 
 } // namespace bzip2

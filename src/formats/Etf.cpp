@@ -177,11 +177,7 @@ ReadResult readEtf(const QByteArray &file, const QString &fileName, const Passph
 
     if (isCompressed(mode)) {
         const QByteArray &packed = mode == CompressedEncrypted ? unsealed : stored;
-        QBuffer src(const_cast<QByteArray *>(&packed));
-        src.open(QIODevice::ReadOnly);
-        QBuffer dst(&plain);
-        dst.open(QIODevice::WriteOnly);
-        const bzip2::Result bz = bzip2::decompressStream(src, dst);
+        const bzip2::Result bz = bzip2::decompressBytes(packed, plain);
         wipe(unsealed);
         if (!bz.ok) {
             wipe(plain);
@@ -202,8 +198,14 @@ ReadResult readEtf(const QByteArray &file, const QString &fileName, const Passph
             return result;
         return fail(ReadResult::Unsupported, unsupported);
     }
-    result.body = image.mid(bodyOffset);
-    wipe(plain);
+    if (mode == Plain) {
+        result.body = image.mid(bodyOffset);
+    } else {
+        // The plain image is ours: drop its header in place rather than copy
+        // the whole body.
+        plain.remove(0, bodyOffset);
+        result.body = std::move(plain);
+    }
     return result;
 }
 
