@@ -1,6 +1,10 @@
 #include "ConvertCommand.h"
 
 #include "DocumentFormat.h"
+#include "editor/DocumentStreams.h"
+#include "editor/PlainText.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
 #include "common/ByteIO.h"
 #include "common/CodePage.h"
 #include "common/Messages.h"
@@ -12,6 +16,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QTextDocument>
 #include <QTextStream>
 
 namespace convert {
@@ -61,14 +66,24 @@ struct Options
     QString passphraseFile;
     QString outDir;
     QStringList files;
+    int textEncoding = plaintext::Utf8;
 };
 
-// The body carried from one format to another: for now RTF passes through as
-// it is, so only RTF and ETF are read and written here.
-bool readDocument(const QString &path, const Options &opt, QByteArray &body, QString &error)
+// The encoding of .txt files, as the program's Open and Save take it from the
+// settings; "ask each time" has nobody to ask here and reads UTF-8.
+int textEncodingSetting()
 {
-    switch (FormatFromExtension(path)) {
-    case DocumentFormat::ETF: {
+    const TSettingsStore store;
+    const int e = store.readInteger(QStringLiteral("Options"), QStringLiteral("Encoding"), settings::EncodingUtf8);
+    return e == plaintext::Ask || e < 0 || e > plaintext::Utf8 ? int(plaintext::Utf8) : e;
+}
+
+// Reads any supported file into the document, as the program's Open does.
+bool readDocument(const QString &path, const Options &opt, QTextDocument &doc, QString &error)
+{
+    const DocumentFormat format = FormatFromExtension(path);
+    QByteArray data;
+    if (format == DocumentFormat::ETF) {
         bool asked = false;
         QString passError;
         const etf::ReadResult r = etf::readEtfFile(path, [&]() -> QByteArray {
@@ -90,22 +105,27 @@ bool readDocument(const QString &path, const Options &opt, QByteArray &body, QSt
             error = forTerminal(r.message);
             return false;
         }
-        body = r.body;
-        return true;
-    }
-    case DocumentFormat::RTF:
-        if (!byteio::readFile(path, body)) {
-            error = forTerminal(msg::withPath(msg::fileNotFound(), path));
-            return false;
-        }
-        return true;
-    default:
+        data = r.body;
+    } else if (format == DocumentFormat::DOC) {
         error = forTerminal(msg::withPath(msg::unsupportedFileFormat(), path));
         return false;
+    } else if (!byteio::readFile(path, data)) {
+        error = forTerminal(msg::withPath(msg::fileNotFound(), path));
+        return false;
     }
+    const docstream::Format streamFormat =
+        format == DocumentFormat::TXT ? docstream::Format::Text : docstream::Format::Rtf;
+    const docstream::LoadResult r = docstream::load(doc, data, streamFormat, opt.textEncoding);
+    wipe(data);
+    if (!r.ok) {
+        error = forTerminal(msg::withPath(QStringLiteral("%1\r\nFailed to Load Stream"), path));
+        return false;
+    }
+    return true;
 }
 
-bool writeDocument(const QString &path, const Options &opt, const QByteArray &body, QString &error)
+// Writes the document in the target format, as the program's Save does.
+bool writeDocument(const QString &path, const Options &opt, const QTextDocument &doc, QString &error)
 {
     if (opt.target == QLatin1String("etf")) {
         QByteArray pass;
@@ -117,14 +137,19 @@ bool writeDocument(const QString &path, const Options &opt, const QByteArray &bo
             if (!readPassphraseFile(opt.passphraseFile, pass, error))
                 return false;
         }
+        QByteArray rtf = docstream::save(doc, docstream::Format::Rtf, opt.textEncoding);
         QString why;
-        const bool ok = etf::writeEtfFile(path, quint8(opt.etfMode), pass, body, &why);
+        const bool ok = etf::writeEtfFile(path, quint8(opt.etfMode), pass, rtf, &why);
         wipe(pass);
+        wipe(rtf);
         if (!ok)
             error = forTerminal(why);
         return ok;
     }
-    if (!byteio::writeFileAtomically(path, body)) {
+    const docstream::Format format =
+        opt.target == QLatin1String("txt") ? docstream::Format::Text : docstream::Format::Rtf;
+    const QByteArray bytes = docstream::save(doc, format, opt.textEncoding);
+    if (!byteio::writeFileAtomically(path, bytes)) {
         error = forTerminal(msg::withPath(msg::cannotSaveDocument(), path));
         return false;
     }
@@ -136,16 +161,15 @@ int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
     int failures = 0;
     const QDir outDir(opt.outDir.isEmpty() ? QDir::currentPath() : opt.outDir);
     for (const QString &file : opt.files) {
-        QByteArray body;
+        QTextDocument doc;
         QString error;
         const QString target = outDir.filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + opt.target);
-        if (!readDocument(file, opt, body, error) || !writeDocument(target, opt, body, error)) {
+        if (!readDocument(file, opt, doc, error) || !writeDocument(target, opt, doc, error)) {
             err << error << Qt::endl;
             ++failures;
         } else {
             out << file << " -> " << target << Qt::endl;
         }
-        wipe(body);
     }
     return failures ? 1 : 0;
 }
@@ -185,7 +209,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     const QCommandLineOption versionOpt(QStringLiteral("version"), QStringLiteral("Print the version."));
     const QCommandLineOption helpOpt(QStringLiteral("help"), QStringLiteral("Print this help."));
     const QCommandLineOption convertOpt(QStringLiteral("convert-to"),
-                                        QStringLiteral("Convert FILEs to FORMAT (rtf or etf)."),
+                                        QStringLiteral("Convert FILEs to FORMAT (rtf, txt or etf)."),
                                         QStringLiteral("FORMAT"));
     const QCommandLineOption modeOpt(QStringLiteral("etf-mode"),
                                      QStringLiteral("Storage mode of written ETF files: 0 plain, 1 compressed, "
@@ -218,8 +242,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
 
     Options opt;
     opt.target = parser.value(convertOpt).toLower();
-    if (opt.target != QLatin1String("etf") && opt.target != QLatin1String("rtf")) {
-        err << "Unknown target format \"" << parser.value(convertOpt) << "\": use rtf or etf." << Qt::endl;
+    if (opt.target != QLatin1String("etf") && opt.target != QLatin1String("rtf") && opt.target != QLatin1String("txt")) {
+        err << "Unknown target format \"" << parser.value(convertOpt) << "\": use rtf, txt or etf." << Qt::endl;
         return 2;
     }
     if (parser.isSet(modeOpt)) {
@@ -231,6 +255,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         }
     }
     opt.passphraseFile = parser.value(passOpt);
+    opt.textEncoding = textEncodingSetting();
     opt.outDir = parser.value(outDirOpt);
     opt.files = parser.positionalArguments();
     if (opt.files.isEmpty()) {

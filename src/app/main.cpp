@@ -3,7 +3,7 @@
 #include "common/Version.h"
 
 #include <QApplication>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -15,8 +15,10 @@ int main(int argc, char *argv[])
         args << QString::fromLocal8Bit(argv[i]);
 
     if (convert::isCommandLineJob(args)) {
-        // Windowless work needs no display.
-        QCoreApplication app(argc, argv);
+        // Windowless work needs no display: documents are laid out offscreen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral(QUILLORA_NAME));
         QTextStream out(stdout);
         QTextStream err(stderr);

@@ -1,0 +1,1591 @@
+#include "RtfReader.h"
+
+#include "RtfControlWords.h"
+#include "RtfTokenizer.h"
+#include "TextProperties.h"
+#include "common/CodePage.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QMap>
+#include <QPainter>
+#include <QStringDecoder>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace {
+
+using K = RtfKeyword;
+
+// Where the text of a group goes.
+enum class Dest {
+    Text,         // the document
+    Skip,         // nowhere
+    FontTable,
+    ColorTable,
+    FieldInst,    // collected as the field's instruction
+    Pict,         // hex or binary picture data
+    ShapeResult,  // a shape's fallback: only its pictures are taken
+    ListTable,
+    ListLevelText,
+    ListOverrideTable,
+    PnProps,      // old-style numbering properties of the paragraph
+};
+
+struct CharProps
+{
+    int font = -1;
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    QByteArray underline; // RTF underline word, empty for none
+    bool strike = false;
+    bool doubleStrike = false;
+    int fg = -1; // colour table index, -1 automatic
+    int bg = -1;
+    int vertical = 0; // 1 subscript, 2 superscript
+    int raise = 0;    // half-points, \up positive, \dn negative
+    int expandTwips = 0;
+    bool protect = false;
+    bool hidden = false;
+    int caps = 0; // 1 all caps, 2 small caps
+    bool outline = false;
+    bool shadow = false;
+    QString href; // inside a hyperlink field result
+
+    bool operator==(const CharProps &o) const
+    {
+        return font == o.font && halfPoints == o.halfPoints && bold == o.bold && italic == o.italic
+               && underline == o.underline && strike == o.strike && doubleStrike == o.doubleStrike && fg == o.fg
+               && bg == o.bg && vertical == o.vertical && raise == o.raise && expandTwips == o.expandTwips
+               && protect == o.protect && hidden == o.hidden && caps == o.caps && outline == o.outline
+               && shadow == o.shadow && href == o.href;
+    }
+    bool operator!=(const CharProps &o) const { return !(*this == o); }
+};
+
+struct TabStop
+{
+    int twips;
+    int align; // 0 left, 1 centre, 2 right, 3 decimal
+    int leader;
+};
+
+struct ParaProps
+{
+    int align = 0; // 0 left, 1 right, 2 centre, 3 justify
+    int li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
+    bool slmult = false;
+    QList<TabStop> tabs;
+    int nextTabAlign = 0;
+    int nextTabLeader = 0;
+    bool keep = false, keepNext = false, pageBefore = false;
+    bool intbl = false;
+    int itap = -1; // -1 when the paragraph did not say
+    int ls = 0, ilvl = 0;
+    int pnKind = 0; // 0 none, else a QTextListFormat::Style
+    int pnLevel = 0;
+    int pnStart = 1;
+    int shading = -1;
+
+    int tableLevel() const
+    {
+        if (intbl)
+            return qMax(1, itap);
+        return qMax(0, itap);
+    }
+};
+
+struct PictProps
+{
+    QByteArray blip; // "png", "jpeg", "dib", "wmf", "emf", "pict", "bmp"
+    int mapping = 0;
+    int picw = 0, pich = 0, goalw = 0, goalh = 0;
+    int scalex = 100, scaley = 100;
+    QByteArray data;
+    bool hexHigh = true;
+    int hexByte = 0;
+};
+
+struct Group
+{
+    Dest dest = Dest::Text;
+    CharProps chr;
+    ParaProps para;
+    int uc = 1;
+    bool inFieldResult = false;
+    bool pictOwner = false; // this group opened the \pict
+    bool fieldOwner = false; // this group opened the \field
+    bool listOwner = false;  // this group opened a \list
+    bool levelOwner = false; // this group opened a \listlevel
+    bool pnOwner = false;
+    bool overrideOwner = false;
+};
+
+struct ListLevelDef
+{
+    int nfc = 0;
+    int start = 1;
+    QString text;
+};
+
+struct ListDef
+{
+    int id = 0;
+    QList<ListLevelDef> levels;
+};
+
+struct FontDef
+{
+    QString name;
+    int charset = 0;
+    int codePage = 0; // 0: the document's
+    QString family;
+};
+
+struct RowDef
+{
+    QList<int> cellx;
+    QList<int> background; // colour index per cell, -1 none
+    QList<int> hmerge;     // 0 none, 1 first, 2 continued
+    QList<int> vmerge;
+    QList<bool> borders;
+    int left = 0;
+    // The properties of the cell being defined, until its \cellx.
+    int pendingBackground = -1;
+    int pendingH = 0, pendingV = 0;
+    bool pendingBorder = false;
+};
+
+struct OpenTable
+{
+    QTextTable *table = nullptr;
+    int row = 0;
+    int col = 0;
+    bool cellDone = false;
+    bool rowDone = false;
+    QList<int> vmergeStart; // per column: the row a vertical merge began in, -1 none
+};
+
+int codePageForCharset(int charset, int ansi)
+{
+    switch (charset) {
+    case 0: return 1252; // ANSI_CHARSET is Western, whatever the document's page
+    case 1: return ansi;
+    case 2: return 0; // symbol: handled apart
+    case 77: return 10000;
+    case 128: return 932;
+    case 129: return 949;
+    case 130: return 1361;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 254: return 437;
+    case 255: return 850;
+    default: return ansi;
+    }
+}
+
+QTextListFormat::Style styleForNfc(int nfc)
+{
+    switch (nfc) {
+    case 0: return QTextListFormat::ListDecimal;
+    case 1: return QTextListFormat::ListUpperRoman;
+    case 2: return QTextListFormat::ListLowerRoman;
+    case 3: return QTextListFormat::ListUpperAlpha;
+    case 4: return QTextListFormat::ListLowerAlpha;
+    default: return QTextListFormat::ListDisc;
+    }
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The target of a HYPERLINK field instruction: its first argument, or
+// "#name" for a \l bookmark link.
+QString hyperlinkTarget(const QString &instruction)
+{
+    const QString inst = instruction.trimmed();
+    if (!inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
+        return QString();
+    QString rest = inst.mid(9);
+    QString url, anchor;
+    qsizetype i = 0;
+    while (i < rest.size()) {
+        while (i < rest.size() && rest.at(i).isSpace())
+            ++i;
+        if (i >= rest.size())
+            break;
+        if (rest.at(i) == u'\\' && i + 1 < rest.size()) {
+            const QChar sw = rest.at(i + 1);
+            i += 2;
+            while (i < rest.size() && rest.at(i).isSpace())
+                ++i;
+            QString arg;
+            if (i < rest.size() && rest.at(i) == u'"') {
+                const qsizetype end = rest.indexOf(u'"', i + 1);
+                arg = rest.mid(i + 1, (end < 0 ? rest.size() : end) - i - 1);
+                i = end < 0 ? rest.size() : end + 1;
+            } else if (sw == u'l') {
+                const qsizetype start = i;
+                while (i < rest.size() && !rest.at(i).isSpace())
+                    ++i;
+                arg = rest.mid(start, i - start);
+            }
+            if (sw == u'l')
+                anchor = arg;
+            continue;
+        }
+        if (rest.at(i) == u'"') {
+            const qsizetype end = rest.indexOf(u'"', i + 1);
+            const QString arg = rest.mid(i + 1, (end < 0 ? rest.size() : end) - i - 1);
+            i = end < 0 ? rest.size() : end + 1;
+            if (url.isEmpty())
+                url = arg;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < rest.size() && !rest.at(i).isSpace())
+            ++i;
+        if (url.isEmpty())
+            url = rest.mid(start, i - start);
+    }
+    url.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    if (!anchor.isEmpty())
+        return url + u'#' + anchor;
+    return url;
+}
+
+// A device-independent bitmap as RTF stores it (no file header) becomes an
+// image by putting the 14-byte BMP file header in front.
+QImage imageFromDib(const QByteArray &dib)
+{
+    if (dib.size() < 40)
+        return QImage();
+    const auto *p = reinterpret_cast<const unsigned char *>(dib.constData());
+    const quint32 headerSize = p[0] | (p[1] << 8) | (p[2] << 16) | (quint32(p[3]) << 24);
+    const int bitCount = p[14] | (p[15] << 8);
+    quint32 colors = p[32] | (p[33] << 8) | (p[34] << 16) | (quint32(p[35]) << 24);
+    if (colors == 0 && bitCount <= 8)
+        colors = 1u << bitCount;
+    const quint32 offset = 14 + headerSize + colors * 4;
+    QByteArray bmp("BM");
+    const quint32 size = 14 + dib.size();
+    for (quint32 v : {size, 0u, offset})
+        for (int k = 0; k < 4; ++k)
+            bmp.append(char((v >> (8 * k)) & 0xFF));
+    bmp.append(dib);
+    return QImage::fromData(bmp, "BMP");
+}
+
+} // namespace
+
+class RtfReader::Private
+{
+public:
+    int defaultCodePage = 1252;
+    Progress progress;
+
+    // Per read
+    QTextDocument *doc = nullptr;
+    QTextCursor cursor;
+    QList<Group> stack;
+    Group cur;
+    int ansiCodePage = 1252;
+    int defaultFont = -1;
+    std::map<int, FontDef> fonts;
+    int fontInTable = -1;
+    QString fontName;
+    bool fontNameDone = false;
+    QList<QColor> colors;
+    QList<bool> autoColors;
+    int red = -1, green = -1, blue = -1;
+    bool nextIsStarred = false;
+    int skipFallback = 0;
+    int skipDepth = 0; // groups nested too deep to keep state for
+    bool finished = false; // the outermost group has closed
+
+    // Text waiting to be decoded and inserted.
+    QByteArray bytes;
+    int bytesCodePage = 0;
+    QString run;
+    CharProps runProps;
+    bool blockHasContent = false;
+    bool pageBreakPending = false;
+    int footnoteCount = 0;
+
+    // Fields
+    QString fieldInst;
+    QList<QString> fieldStack;
+
+    // Pictures
+    PictProps pict;
+    int imageCount = 0;
+
+    // Lists
+    QList<ListDef> lists;
+    ListDef listInProgress;
+    ListLevelDef levelInProgress;
+    QMap<int, int> overrides; // ls -> list id
+    int overrideId = 0, overrideLs = 0;
+    QHash<quint64, QTextList *> qtLists;
+    QHash<int, int> lastLevel; // per \ls, the level of its latest item
+
+    // Tables
+    RowDef rowDef;
+    QList<OpenTable> tables;
+
+    std::map<int, std::unique_ptr<QStringDecoder>> decoders;
+
+    void reset(QTextDocument *document)
+    {
+        doc = document;
+        stack.clear();
+        cur = Group();
+        ansiCodePage = defaultCodePage;
+        defaultFont = -1;
+        fonts.clear();
+        colors.clear();
+        autoColors.clear();
+        bytes.clear();
+        run.clear();
+        runProps = CharProps();
+        blockHasContent = false;
+        pageBreakPending = false;
+        footnoteCount = 0;
+        fieldStack.clear();
+        lists.clear();
+        overrides.clear();
+        qtLists.clear();
+        lastLevel.clear();
+        rowDef = RowDef();
+        tables.clear();
+        skipFallback = 0;
+        skipDepth = 0;
+        finished = false;
+        nextIsStarred = false;
+        imageCount = 0;
+    }
+
+    int fontCodePage(int font) const
+    {
+        const auto it = fonts.find(font);
+        if (it == fonts.end())
+            return ansiCodePage;
+        if (it->second.codePage)
+            return it->second.codePage;
+        if (it->second.charset == 2)
+            return 0;
+        return codePageForCharset(it->second.charset, ansiCodePage);
+    }
+
+    int currentCodePage() const
+    {
+        if (cur.dest == Dest::FontTable && fontInTable >= 0) {
+            const auto it = fonts.find(fontInTable);
+            if (it != fonts.end())
+                return it->second.codePage ? it->second.codePage
+                                           : codePageForCharset(it->second.charset, ansiCodePage);
+        }
+        return fontCodePage(cur.chr.font >= 0 ? cur.chr.font : defaultFont);
+    }
+
+    QString decode(const QByteArray &data, int codePage)
+    {
+        if (codePage == 0) {
+            // Symbol fonts: their bytes are glyph numbers; the common ones map
+            // to the characters they show, the rest pass as Latin-1.
+            QString s = QString::fromLatin1(data);
+            for (QChar &c : s)
+                if (c.unicode() == 0xB7)
+                    c = QChar(0x2022);
+            return s;
+        }
+        auto &dec = decoders[codePage];
+        if (!dec) {
+            dec = std::make_unique<QStringDecoder>(codepage::codecName(codePage).constData());
+            if (!dec->isValid())
+                dec = std::make_unique<QStringDecoder>(codepage::codecName(1252).constData());
+        }
+        // Each flush ends at a control word or group, so it holds whole
+        // characters: a lead byte left dangling must not swallow the next run.
+        const QString s = dec->decode(data);
+        dec->resetState();
+        return s;
+    }
+
+    // ---- text flow
+
+    void appendBytes(QByteArrayView b)
+    {
+        const int cp = currentCodePage();
+        if (!bytes.isEmpty() && cp != bytesCodePage)
+            flushBytes();
+        bytesCodePage = cp;
+        bytes.append(b.data(), b.size());
+    }
+
+    void flushBytes()
+    {
+        if (bytes.isEmpty())
+            return;
+        const QString text = decode(bytes, bytesCodePage);
+        bytes.clear();
+        appendText(text);
+    }
+
+    void appendText(const QString &text)
+    {
+        if (text.isEmpty())
+            return;
+        switch (cur.dest) {
+        case Dest::Text:
+            if (run.isEmpty() || runProps != cur.chr) {
+                flushRun();
+                runProps = cur.chr;
+            }
+            run += text;
+            break;
+        case Dest::FontTable:
+            fontText(text);
+            break;
+        case Dest::FieldInst:
+            fieldInst += text;
+            break;
+        case Dest::ListLevelText:
+            levelInProgress.text += text;
+            break;
+        case Dest::ColorTable:
+            for (QChar c : text)
+                if (c == u';')
+                    commitColor();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void fontText(const QString &text)
+    {
+        for (QChar c : text) {
+            if (c == u';') {
+                commitFont();
+                continue;
+            }
+            if (!fontNameDone)
+                fontName += c;
+        }
+    }
+
+    void commitFont()
+    {
+        if (fontInTable >= 0 && !fontNameDone) {
+            fonts[fontInTable].name = fontName.trimmed();
+            fontNameDone = true;
+        }
+        fontName.clear();
+    }
+
+    void commitColor()
+    {
+        if (red < 0 && green < 0 && blue < 0) {
+            colors << QColor();
+            autoColors << true;
+        } else {
+            colors << QColor(qMax(red, 0), qMax(green, 0), qMax(blue, 0));
+            autoColors << false;
+        }
+        red = green = blue = -1;
+    }
+
+    QColor color(int index) const
+    {
+        if (index < 0 || index >= colors.size() || autoColors.at(index))
+            return QColor();
+        return colors.at(index);
+    }
+
+    QTextCharFormat charFormat(const CharProps &p) const
+    {
+        QTextCharFormat f;
+        const int font = p.font >= 0 ? p.font : defaultFont;
+        const auto it = fonts.find(font);
+        if (it != fonts.end() && !it->second.name.isEmpty()) {
+            f.setFontFamilies(QStringList{it->second.name});
+            if (it->second.charset)
+                f.setProperty(textprop::FontCharset, it->second.charset);
+            if (!it->second.family.isEmpty())
+                f.setProperty(textprop::FontFamilyKind, it->second.family);
+        }
+        f.setFontPointSize(p.halfPoints > 0 ? p.halfPoints / 2.0 : 12.0);
+        if (p.bold)
+            f.setFontWeight(QFont::Bold);
+        if (p.italic)
+            f.setFontItalic(true);
+        if (!p.underline.isEmpty()) {
+            QTextCharFormat::UnderlineStyle style = QTextCharFormat::SingleUnderline;
+            if (p.underline.contains("wave"))
+                style = QTextCharFormat::WaveUnderline;
+            else if (p.underline == "uld")
+                style = QTextCharFormat::DotLine;
+            else if (p.underline.endsWith("dashdd"))
+                style = QTextCharFormat::DashDotDotLine;
+            else if (p.underline.endsWith("dashd"))
+                style = QTextCharFormat::DashDotLine;
+            else if (p.underline.contains("dash"))
+                style = QTextCharFormat::DashUnderline;
+            f.setUnderlineStyle(style);
+            if (p.underline != "ul")
+                f.setProperty(textprop::UnderlineKind, QString::fromLatin1(p.underline));
+        }
+        if (p.strike || p.doubleStrike)
+            f.setFontStrikeOut(true);
+        if (p.doubleStrike)
+            f.setProperty(textprop::DoubleStrike, true);
+        const QColor fg = color(p.fg);
+        if (fg.isValid())
+            f.setForeground(fg);
+        const QColor bg = color(p.bg);
+        if (bg.isValid())
+            f.setBackground(bg);
+        if (p.vertical == 1)
+            f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        else if (p.vertical == 2)
+            f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        if (p.raise) {
+            f.setProperty(textprop::RaiseHalfPoints, p.raise);
+            f.setBaselineOffset(100.0 * p.raise / qMax(1, p.halfPoints));
+        }
+        if (p.expandTwips) {
+            f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            f.setFontLetterSpacing(p.expandTwips / 20.0);
+        }
+        if (p.protect)
+            f.setProperty(textprop::Protected, true);
+        if (p.hidden)
+            f.setProperty(textprop::Hidden, true);
+        if (p.caps == 1)
+            f.setFontCapitalization(QFont::AllUppercase);
+        else if (p.caps == 2)
+            f.setFontCapitalization(QFont::SmallCaps);
+        if (p.outline)
+            f.setTextOutline(QPen(fg.isValid() ? fg : QColor(Qt::black), 0));
+        if (!p.href.isEmpty()) {
+            f.setAnchor(true);
+            f.setAnchorHref(p.href);
+        }
+        return f;
+    }
+
+    void flushRun()
+    {
+        if (run.isEmpty())
+            return;
+        ensureTableLevel(cur.para.tableLevel());
+        cursor.insertText(run, charFormat(runProps));
+        run.clear();
+        blockHasContent = true;
+    }
+
+    void flushAll()
+    {
+        flushBytes();
+        flushRun();
+    }
+
+    // ---- paragraphs
+
+    QTextBlockFormat blockFormat(const ParaProps &p) const
+    {
+        QTextBlockFormat f;
+        switch (p.align) {
+        case 1: f.setAlignment(Qt::AlignRight); break;
+        case 2: f.setAlignment(Qt::AlignHCenter); break;
+        case 3: f.setAlignment(Qt::AlignJustify); break;
+        default: f.setAlignment(Qt::AlignLeft); break;
+        }
+        using textprop::pxPerTwip;
+        if (p.li)
+            f.setLeftMargin(p.li * pxPerTwip);
+        if (p.ri)
+            f.setRightMargin(p.ri * pxPerTwip);
+        if (p.fi)
+            f.setTextIndent(p.fi * pxPerTwip);
+        if (p.sb)
+            f.setTopMargin(p.sb * pxPerTwip);
+        if (p.sa)
+            f.setBottomMargin(p.sa * pxPerTwip);
+        if (p.sl != 0) {
+            if (p.slmult)
+                f.setLineHeight(100.0 * p.sl / 240.0, QTextBlockFormat::ProportionalHeight);
+            else if (p.sl > 0)
+                f.setLineHeight(p.sl * pxPerTwip, QTextBlockFormat::MinimumHeight);
+            else
+                f.setLineHeight(-p.sl * pxPerTwip, QTextBlockFormat::FixedHeight);
+        }
+        if (!p.tabs.isEmpty()) {
+            QList<QTextOption::Tab> tabs;
+            QList<int> leaders;
+            bool anyLeader = false;
+            for (const TabStop &t : p.tabs) {
+                QTextOption::TabType type = QTextOption::LeftTab;
+                if (t.align == 1)
+                    type = QTextOption::CenterTab;
+                else if (t.align == 2)
+                    type = QTextOption::RightTab;
+                else if (t.align == 3)
+                    type = QTextOption::DelimiterTab;
+                tabs << QTextOption::Tab(t.twips * pxPerTwip, type, type == QTextOption::DelimiterTab ? QChar(u'.') : QChar());
+                leaders << t.leader;
+                anyLeader = anyLeader || t.leader;
+            }
+            f.setTabPositions(tabs);
+            if (anyLeader)
+                f.setProperty(textprop::TabLeaders, QVariant::fromValue(leaders));
+        }
+        if (p.keep)
+            f.setNonBreakableLines(true);
+        if (p.keepNext)
+            f.setProperty(textprop::KeepWithNext, true);
+        if (p.pageBefore || pageBreakPending)
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        const QColor shade = color(p.shading);
+        if (shade.isValid())
+            f.setBackground(shade);
+        return f;
+    }
+
+    // The list format a paragraph's numbering asks for, and the key under
+    // which paragraphs of the same list and level share one QTextList.
+    bool listFormatFor(const ParaProps &p, QTextListFormat &fmt, quint64 &key) const
+    {
+        if (p.ls > 0) {
+            const int listId = overrides.value(p.ls, -1);
+            const ListDef *def = nullptr;
+            for (const ListDef &l : lists)
+                if (l.id == listId)
+                    def = &l;
+            if (!def)
+                return false; // a list the document never defined shows no label
+            const int level = qBound(0, p.ilvl, 8);
+            const ListLevelDef lvl = level < def->levels.size() ? def->levels.at(level) : ListLevelDef{23, 1, {}};
+            if (lvl.nfc == 255)
+                return false;
+            fmt.setStyle(styleForNfc(lvl.nfc));
+            fmt.setProperty(textprop::ListStart, lvl.start);
+            fmt.setIndent(level + 1);
+            // The level text starts with its own length; placeholders 0-8 stand
+            // for the numbers of the levels.
+            if (!lvl.text.isEmpty()) {
+                const int len = lvl.text.at(0).unicode();
+                QString tmpl = lvl.text.mid(1, len);
+                if (tmpl.endsWith(u';'))
+                    tmpl.chop(1);
+                fmt.setProperty(textprop::ListTemplate, tmpl);
+            }
+            fmt.setProperty(textprop::ListOverride, p.ls);
+            fmt.setProperty(textprop::ListLevel, level);
+            key = (quint64(1) << 63) | (quint64(quint32(p.ls)) << 8) | quint64(level);
+            return true;
+        }
+        if (p.pnKind) {
+            fmt.setStyle(QTextListFormat::Style(p.pnKind));
+            fmt.setProperty(textprop::ListStart, p.pnStart);
+            fmt.setIndent(qBound(1, p.pnLevel, 9));
+            key = (quint64(quint32(-p.pnKind)) << 8) | quint64(p.pnLevel);
+            return true;
+        }
+        return false;
+    }
+
+    // Gives the current block the paragraph's properties.
+    void finishBlock()
+    {
+        QTextBlockFormat bf = blockFormat(cur.para);
+        cursor.setBlockFormat(bf);
+        cursor.setBlockCharFormat(charFormat(cur.chr));
+        QTextListFormat lf;
+        quint64 key = 0;
+        if (listFormatFor(cur.para, lf, key)) {
+            if (cur.para.ls > 0) {
+                // An item of an outer level ends the numbering of the inner
+                // levels: the next inner item starts again from its start.
+                const int level = qBound(0, cur.para.ilvl, 8);
+                const int last = lastLevel.value(cur.para.ls, level);
+                if (last < level)
+                    qtLists.remove(key);
+                lastLevel.insert(cur.para.ls, level);
+            }
+            QTextList *&list = qtLists[key];
+            if (list)
+                list->add(cursor.block());
+            else
+                list = cursor.createList(lf);
+        }
+        pageBreakPending = false;
+    }
+
+    void endParagraph()
+    {
+        flushAll();
+        ensureTableLevel(cur.para.tableLevel());
+        finishBlock();
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        blockHasContent = false;
+    }
+
+    // ---- tables
+
+    void ensureTableLevel(int level)
+    {
+        level = qBound(0, level, 32);
+        while (tables.size() > level)
+            closeTable();
+        while (tables.size() < level)
+            openTable();
+        if (level == 0)
+            return;
+        OpenTable &t = tables.last();
+        if (t.rowDone) {
+            t.table->appendRows(1);
+            ++t.row;
+            t.col = 0;
+            t.rowDone = false;
+            t.cellDone = false;
+            cursor = t.table->cellAt(t.row, t.col).firstCursorPosition();
+            blockHasContent = false;
+        } else if (t.cellDone) {
+            ++t.col;
+            if (t.col >= t.table->columns())
+                t.table->appendColumns(1);
+            t.cellDone = false;
+            cursor = t.table->cellAt(t.row, t.col).firstCursorPosition();
+            blockHasContent = false;
+        }
+    }
+
+    void openTable()
+    {
+        const bool outermost = tables.isEmpty();
+        const int columns = outermost ? qMax<int>(1, int(rowDef.cellx.size())) : 1;
+        QTextTableFormat tf;
+        tf.setCellPadding(2);
+        tf.setCellSpacing(0);
+        tf.setBorderCollapse(true);
+        bool borders = false;
+        for (bool b : rowDef.borders)
+            borders = borders || b;
+        tf.setBorder(outermost && borders ? 1 : 0);
+        tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        if (outermost && !rowDef.cellx.isEmpty()) {
+            QList<QTextLength> widths;
+            int prev = rowDef.left;
+            for (int x : rowDef.cellx) {
+                widths << QTextLength(QTextLength::FixedLength, qMax(1, x - prev) * textprop::pxPerTwip);
+                prev = x;
+            }
+            tf.setColumnWidthConstraints(widths);
+        }
+        // A table that starts inside a paragraph with text begins on its own line.
+        if (blockHasContent) {
+            finishBlock();
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        }
+        OpenTable t;
+        t.table = cursor.insertTable(1, columns, tf);
+        t.vmergeStart = QList<int>(columns, -1);
+        cursor = t.table->cellAt(0, 0).firstCursorPosition();
+        tables << t;
+        blockHasContent = false;
+    }
+
+    void closeTable()
+    {
+        OpenTable t = tables.takeLast();
+        cursor = t.table->lastCursorPosition();
+        cursor.movePosition(QTextCursor::NextBlock);
+        blockHasContent = !cursor.block().text().isEmpty();
+        if (blockHasContent)
+            cursor.movePosition(QTextCursor::EndOfBlock);
+    }
+
+    void endCell(int level)
+    {
+        flushAll();
+        ensureTableLevel(qMax(1, level));
+        finishBlock();
+        tables.last().cellDone = true;
+    }
+
+    void endRow(int level)
+    {
+        flushAll();
+        level = qMax(1, level);
+        if (tables.size() < level)
+            return; // no table is open at that level: a stray row end
+        OpenTable &t = tables[level - 1];
+        if (level == 1)
+            applyRowDef(t);
+        t.rowDone = true;
+        t.cellDone = false;
+        while (tables.size() > level)
+            closeTable();
+    }
+
+    void applyRowDef(OpenTable &t)
+    {
+        const int cols = t.table->columns();
+        for (int c = 0; c < rowDef.cellx.size() && c < cols; ++c) {
+            const QColor bg = color(rowDef.background.value(c, -1));
+            if (bg.isValid()) {
+                QTextTableCell cell = t.table->cellAt(t.row, c);
+                QTextCharFormat cf = cell.format();
+                cf.setBackground(bg);
+                cell.setFormat(cf);
+            }
+        }
+        // Horizontal merges: a first cell and the continued cells after it.
+        for (int c = 0; c < rowDef.hmerge.size() && c < cols; ++c) {
+            if (rowDef.hmerge.at(c) != 1)
+                continue;
+            int span = 1;
+            while (c + span < rowDef.hmerge.size() && c + span < cols && rowDef.hmerge.at(c + span) == 2)
+                ++span;
+            if (span > 1)
+                t.table->mergeCells(t.row, c, 1, span);
+        }
+        // Vertical merges run from the row that began them to this one.
+        if (t.vmergeStart.size() < cols)
+            t.vmergeStart.resize(cols, -1);
+        for (int c = 0; c < cols; ++c) {
+            const int v = rowDef.vmerge.value(c, 0);
+            if (v == 1) {
+                t.vmergeStart[c] = t.row;
+            } else if (v == 2 && t.vmergeStart[c] >= 0) {
+                const int start = t.vmergeStart[c];
+                t.table->mergeCells(start, c, t.row - start + 1, 1);
+            } else {
+                t.vmergeStart[c] = -1;
+            }
+        }
+    }
+
+    // ---- pictures
+
+    void pictByte(unsigned char b) { pict.data.append(char(b)); }
+
+    void pictHex(QByteArrayView text)
+    {
+        for (char c : text) {
+            const int v = hexDigit(c);
+            if (v < 0)
+                continue;
+            if (pict.hexHigh) {
+                pict.hexByte = v << 4;
+                pict.hexHigh = false;
+            } else {
+                pictByte(static_cast<unsigned char>(pict.hexByte | v));
+                pict.hexHigh = true;
+            }
+        }
+    }
+
+    void insertPicture()
+    {
+        QImage image;
+        const QByteArray &blip = pict.blip;
+        if (blip == "png" || blip == "jpeg" || blip == "bmp")
+            image = QImage::fromData(pict.data);
+        else if (blip == "dib")
+            image = imageFromDib(pict.data);
+        if (pict.data.isEmpty())
+            return;
+
+        // Shown size: the goal size in twips scaled, else the picture's own.
+        double w = 0, h = 0;
+        if (pict.goalw > 0 && pict.goalh > 0) {
+            w = pict.goalw * textprop::pxPerTwip;
+            h = pict.goalh * textprop::pxPerTwip;
+        } else if (!image.isNull()) {
+            w = image.width();
+            h = image.height();
+        } else if (pict.picw > 0 && pict.pich > 0) {
+            // Metafile extents are in hundredths of a millimetre.
+            w = pict.picw / 2540.0 * 96.0;
+            h = pict.pich / 2540.0 * 96.0;
+        }
+        w *= pict.scalex / 100.0;
+        h *= pict.scaley / 100.0;
+        if (w <= 0 || h <= 0) {
+            w = 96;
+            h = 96;
+        }
+        if (image.isNull()) {
+            // A metafile or an unreadable picture: a framed placeholder of its
+            // size is shown, and its bytes are kept so that saving writes it back.
+            image = QImage(qBound(1, int(w), 4096), qBound(1, int(h), 4096), QImage::Format_ARGB32);
+            image.fill(QColor(245, 245, 245));
+            QPainter painter(&image);
+            painter.setPen(QColor(160, 160, 160));
+            painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
+        }
+        const QString name = QStringLiteral("quillora-picture:%1").arg(++imageCount);
+        doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        QTextImageFormat f;
+        f.setName(name);
+        f.setWidth(w);
+        f.setHeight(h);
+        f.setProperty(textprop::PictureBlip, QString::fromLatin1(blip.isEmpty() ? QByteArray("unknown") : blip));
+        f.setProperty(textprop::PictureData, pict.data);
+        if (pict.mapping)
+            f.setProperty(textprop::PictureMetaMapping, pict.mapping);
+        f.setProperty(textprop::PictureSourceSize, QSize(pict.picw, pict.pich));
+        flushAll();
+        ensureTableLevel(cur.para.tableLevel());
+        cursor.insertImage(f);
+        blockHasContent = true;
+    }
+
+    // ---- destinations and groups
+
+    void openDestination(K kw)
+    {
+        const Dest d = cur.dest;
+        if (d == Dest::Skip)
+            return;
+        switch (kw) {
+        case K::fonttbl: cur.dest = Dest::FontTable; break;
+        case K::colortbl: cur.dest = Dest::ColorTable; break;
+        case K::fldinst:
+            cur.dest = Dest::FieldInst;
+            break;
+        case K::fldrslt: {
+            cur.dest = d == Dest::ShapeResult ? Dest::ShapeResult : Dest::Text;
+            const QString target = hyperlinkTarget(fieldStack.isEmpty() ? QString() : fieldStack.last());
+            if (!target.isEmpty())
+                cur.chr.href = target;
+            cur.inFieldResult = true;
+            break;
+        }
+        case K::field:
+            cur.fieldOwner = true;
+            fieldStack << QString();
+            fieldInst.clear();
+            break;
+        case K::pict:
+            cur.dest = Dest::Pict;
+            cur.pictOwner = true;
+            pict = PictProps();
+            break;
+        case K::shppict:
+        case K::result:
+            break; // a container: its picture or result is read where it stands
+        case K::shprslt:
+            cur.dest = Dest::ShapeResult;
+            break;
+        case K::listtable:
+            cur.dest = Dest::ListTable;
+            break;
+        case K::list:
+            if (d == Dest::ListTable) {
+                cur.listOwner = true;
+                listInProgress = ListDef();
+            } else {
+                cur.dest = Dest::Skip;
+            }
+            break;
+        case K::listlevel:
+            if (d == Dest::ListTable) {
+                cur.levelOwner = true;
+                levelInProgress = ListLevelDef();
+            } else {
+                cur.dest = Dest::Skip;
+            }
+            break;
+        case K::leveltext:
+            cur.dest = d == Dest::ListTable ? Dest::ListLevelText : Dest::Skip;
+            break;
+        case K::listoverridetable:
+            cur.dest = Dest::ListOverrideTable;
+            break;
+        case K::listoverride:
+            if (d == Dest::ListOverrideTable) {
+                cur.overrideOwner = true;
+                overrideId = overrideLs = 0;
+            } else {
+                cur.dest = Dest::Skip;
+            }
+            break;
+        case K::pn:
+            cur.dest = Dest::PnProps;
+            cur.pnOwner = true;
+            cur.para.pnKind = 0;
+            cur.para.pnLevel = 0;
+            cur.para.pnStart = 1;
+            break;
+        default:
+            // Every other destination of the table (headers, footers,
+            // footnotes, the information block, style sheet, objects, list
+            // names, bookmarks ...) holds nothing for the document's text.
+            cur.dest = Dest::Skip;
+            break;
+        }
+    }
+
+    void groupOpen()
+    {
+        flushBytes();
+        skipFallback = 0;
+        if (stack.size() >= 4096) {
+            ++skipDepth;
+            return;
+        }
+        stack << cur;
+        cur.pictOwner = cur.fieldOwner = cur.listOwner = cur.levelOwner = cur.pnOwner = cur.overrideOwner = false;
+    }
+
+    void groupClose()
+    {
+        flushBytes();
+        skipFallback = 0;
+        nextIsStarred = false;
+        if (skipDepth > 0) {
+            --skipDepth;
+            return;
+        }
+        if (stack.isEmpty())
+            return; // a stray "}" beyond the outermost group
+        const Group closing = cur;
+        if (closing.dest == Dest::FontTable && fontInTable >= 0 && !fontNameDone && !fontName.trimmed().isEmpty())
+            commitFont();
+        if (closing.pictOwner)
+            insertPicture();
+        if (closing.fieldOwner) {
+            if (!fieldStack.isEmpty())
+                fieldStack.removeLast();
+        }
+        if (closing.dest == Dest::FieldInst && !fieldStack.isEmpty())
+            fieldStack.last() += fieldInst;
+        if (closing.dest == Dest::FieldInst)
+            fieldInst.clear();
+        if (closing.levelOwner)
+            listInProgress.levels << levelInProgress;
+        if (closing.listOwner)
+            lists << listInProgress;
+        if (closing.overrideOwner && overrideLs)
+            overrides.insert(overrideLs, overrideId);
+        cur = stack.takeLast();
+        if (stack.isEmpty())
+            finished = true; // what follows the document's last brace is not part of it
+        if (closing.pnOwner) {
+            // The numbering of the paragraph outlives its {\pn} group.
+            cur.para.pnKind = closing.para.pnKind;
+            cur.para.pnLevel = closing.para.pnLevel;
+            cur.para.pnStart = closing.para.pnStart;
+        }
+        // Text keeps its own formatting; the run is compared at the next text.
+    }
+
+    // ---- control words
+
+    void controlWord(const RtfToken &t)
+    {
+        const RtfControlWord *cw = lookupControlWord(t.name);
+        const bool starred = nextIsStarred;
+        nextIsStarred = false;
+        if (!cw) {
+            if (starred)
+                cur.dest = Dest::Skip; // an unknown \* destination
+            return;
+        }
+        if (cw->kind == RtfKind::Destination) {
+            flushAll();
+            openDestination(cw->keyword);
+            return;
+        }
+        if (cur.dest == Dest::Skip)
+            return;
+        if (cur.dest == Dest::Pict) {
+            pictWord(cw->keyword, t);
+            return;
+        }
+        switch (cw->kind) {
+        case RtfKind::Symbol: symbol(cw->keyword); break;
+        case RtfKind::Toggle: toggle(cw->keyword, !t.hasParam || t.param != 0); break;
+        case RtfKind::Flag: flag(cw->keyword); break;
+        case RtfKind::Value: value(cw->keyword, t.hasParam ? t.param : 0, t.hasParam); break;
+        default: break;
+        }
+    }
+
+    void pictWord(K kw, const RtfToken &t)
+    {
+        const int v = t.hasParam ? t.param : 0;
+        switch (kw) {
+        case K::pngblip: pict.blip = "png"; break;
+        case K::jpegblip: pict.blip = "jpeg"; break;
+        case K::emfblip: pict.blip = "emf"; break;
+        case K::macpict: pict.blip = "pict"; break;
+        case K::wmetafile: pict.blip = "wmf"; pict.mapping = v; break;
+        case K::pmmetafile: pict.blip = "pmm"; break;
+        case K::dibitmap: pict.blip = "dib"; break;
+        case K::wbitmap: pict.blip = "dib"; break;
+        case K::picw: pict.picw = v; break;
+        case K::pich: pict.pich = v; break;
+        case K::picwgoal: pict.goalw = v; break;
+        case K::pichgoal: pict.goalh = v; break;
+        case K::picscalex: pict.scalex = v > 0 ? v : 100; break;
+        case K::picscaley: pict.scaley = v > 0 ? v : 100; break;
+        default: break;
+        }
+    }
+
+    void insertChar(char16_t c)
+    {
+        flushBytes();
+        appendText(QString(QChar(c)));
+    }
+
+    void symbol(K kw)
+    {
+        switch (kw) {
+        case K::par:
+        case K::sect:
+        case K::column:
+            if (cur.dest == Dest::Text)
+                endParagraph();
+            break;
+        case K::line:
+        case K::softline: insertChar(QChar::LineSeparator); break;
+        case K::tab: insertChar(u'\t'); break;
+        case K::page:
+            if (cur.dest != Dest::Text)
+                break;
+            flushAll();
+            if (blockHasContent)
+                endParagraph();
+            pageBreakPending = true;
+            break;
+        case K::cell: if (cur.dest == Dest::Text) endCell(1); break;
+        case K::nestcell: if (cur.dest == Dest::Text) endCell(qMax(2, cur.para.tableLevel())); break;
+        case K::row: if (cur.dest == Dest::Text) endRow(1); break;
+        case K::nestrow: if (cur.dest == Dest::Text) endRow(qMax(2, cur.para.tableLevel())); break;
+        case K::bullet: insertChar(0x2022); break;
+        case K::emdash: insertChar(0x2014); break;
+        case K::endash: insertChar(0x2013); break;
+        case K::emspace: insertChar(0x2003); break;
+        case K::enspace: insertChar(0x2002); break;
+        case K::qmspace: insertChar(0x2005); break;
+        case K::lquote: insertChar(0x2018); break;
+        case K::rquote: insertChar(0x2019); break;
+        case K::ldblquote: insertChar(0x201C); break;
+        case K::rdblquote: insertChar(0x201D); break;
+        case K::zwj: insertChar(0x200D); break;
+        case K::zwnj: insertChar(0x200C); break;
+        case K::zwbo: insertChar(0x200B); break;
+        case K::ltrmark: insertChar(0x200E); break;
+        case K::rtlmark: insertChar(0x200F); break;
+        case K::zwnbo: break;
+        case K::chftn:
+            flushBytes();
+            appendText(QString::number(++footnoteCount));
+            break;
+        default: break;
+        }
+    }
+
+    void toggle(K kw, bool on)
+    {
+        flushBytes();
+        CharProps &c = cur.chr;
+        switch (kw) {
+        case K::b: c.bold = on; break;
+        case K::i: c.italic = on; break;
+        case K::strike: c.strike = on; break;
+        case K::striked: c.doubleStrike = on; break;
+        case K::v: c.hidden = on; break;
+        case K::protect: c.protect = on; break;
+        case K::caps: c.caps = on ? 1 : 0; break;
+        case K::scaps: c.caps = on ? 2 : 0; break;
+        case K::outl: c.outline = on; break;
+        case K::shad: c.shadow = on; break;
+        case K::ul: c.underline = on ? QByteArray("ul") : QByteArray(); break;
+        case K::uld: c.underline = on ? QByteArray("uld") : QByteArray(); break;
+        case K::uldash: c.underline = on ? QByteArray("uldash") : QByteArray(); break;
+        case K::uldashd: c.underline = on ? QByteArray("uldashd") : QByteArray(); break;
+        case K::uldashdd: c.underline = on ? QByteArray("uldashdd") : QByteArray(); break;
+        case K::uldb: c.underline = on ? QByteArray("uldb") : QByteArray(); break;
+        case K::ulhwave: c.underline = on ? QByteArray("ulhwave") : QByteArray(); break;
+        case K::ulldash: c.underline = on ? QByteArray("ulldash") : QByteArray(); break;
+        case K::ulth: c.underline = on ? QByteArray("ulth") : QByteArray(); break;
+        case K::ulthd: c.underline = on ? QByteArray("ulthd") : QByteArray(); break;
+        case K::ulthdash: c.underline = on ? QByteArray("ulthdash") : QByteArray(); break;
+        case K::ulthdashd: c.underline = on ? QByteArray("ulthdashd") : QByteArray(); break;
+        case K::ulthdashdd: c.underline = on ? QByteArray("ulthdashdd") : QByteArray(); break;
+        case K::ulthldash: c.underline = on ? QByteArray("ulthldash") : QByteArray(); break;
+        case K::ululdbwave: c.underline = on ? QByteArray("ululdbwave") : QByteArray(); break;
+        case K::ulw: c.underline = on ? QByteArray("ulw") : QByteArray(); break;
+        case K::ulwave: c.underline = on ? QByteArray("ulwave") : QByteArray(); break;
+        default: break;
+        }
+    }
+
+    void flag(K kw)
+    {
+        flushBytes();
+        ParaProps &p = cur.para;
+        switch (kw) {
+        case K::plain: {
+            const QString href = cur.chr.href;
+            cur.chr = CharProps();
+            cur.chr.href = href; // a link stays a link through \plain
+            break;
+        }
+        case K::pard: {
+            const int pn = p.pnKind, pnLevel = p.pnLevel, pnStart = p.pnStart;
+            p = ParaProps();
+            // \pard inside a {\pn} group must not drop what the group sets up.
+            if (cur.dest == Dest::PnProps) {
+                p.pnKind = pn;
+                p.pnLevel = pnLevel;
+                p.pnStart = pnStart;
+            }
+            break;
+        }
+        case K::ql: p.align = 0; break;
+        case K::qr: p.align = 1; break;
+        case K::qc: p.align = 2; break;
+        case K::qj: p.align = 3; break;
+        case K::keep: p.keep = true; break;
+        case K::keepn: p.keepNext = true; break;
+        case K::pagebb: p.pageBefore = true; break;
+        case K::intbl: p.intbl = true; break;
+        case K::tqr: p.nextTabAlign = 2; break;
+        case K::tqc: p.nextTabAlign = 1; break;
+        case K::tqdec: p.nextTabAlign = 3; break;
+        case K::tldot: p.nextTabLeader = textprop::LeaderDots; break;
+        case K::tlhyph: p.nextTabLeader = textprop::LeaderHyphens; break;
+        case K::tlul: p.nextTabLeader = textprop::LeaderUnderline; break;
+        case K::tlth: p.nextTabLeader = textprop::LeaderThick; break;
+        case K::tleq: p.nextTabLeader = textprop::LeaderEquals; break;
+        case K::tlmdot: p.nextTabLeader = textprop::LeaderMiddleDots; break;
+        case K::sub: cur.chr.vertical = 1; break;
+        case K::super: cur.chr.vertical = 2; break;
+        case K::nosupersub: cur.chr.vertical = 0; cur.chr.raise = 0; break;
+        case K::ulnone: cur.chr.underline.clear(); break;
+        case K::ansi: ansiCodePage = 1252; break;
+        case K::mac: ansiCodePage = 10000; break;
+        case K::pc: ansiCodePage = 437; break;
+        case K::pca: ansiCodePage = 850; break;
+        case K::trowd: rowDef = RowDef(); break;
+        case K::clbrdrb: case K::clbrdrl: case K::clbrdrr: case K::clbrdrt: rowDef.pendingBorder = true; break;
+        case K::clmgf: rowDef.pendingH = 1; break;
+        case K::clmrg: rowDef.pendingH = 2; break;
+        case K::clvmgf: rowDef.pendingV = 1; break;
+        case K::clvmrg: rowDef.pendingV = 2; break;
+        case K::pnlvlblt: p.pnKind = QTextListFormat::ListDisc; p.pnLevel = 1; break;
+        case K::pnlvlbody: if (!p.pnKind) p.pnKind = QTextListFormat::ListDecimal; p.pnLevel = 1; break;
+        case K::pnlvlcont: break;
+        case K::pndec: p.pnKind = QTextListFormat::ListDecimal; break;
+        case K::pnucltr: p.pnKind = QTextListFormat::ListUpperAlpha; break;
+        case K::pnlcltr: p.pnKind = QTextListFormat::ListLowerAlpha; break;
+        case K::pnucrm: p.pnKind = QTextListFormat::ListUpperRoman; break;
+        case K::pnlcrm: p.pnKind = QTextListFormat::ListLowerRoman; break;
+        default: break;
+        }
+    }
+
+    void value(K kw, int v, bool hasParam)
+    {
+        flushBytes();
+        CharProps &c = cur.chr;
+        ParaProps &p = cur.para;
+        switch (kw) {
+        case K::u: {
+            const char16_t unit = char16_t(v < 0 ? v + 65536 : v);
+            appendText(QString(QChar(unit)));
+            skipFallback = cur.uc;
+            break;
+        }
+        case K::uc: cur.uc = qBound(0, v, 10); break;
+        case K::ansicpg: if (v > 0) ansiCodePage = v; break;
+        case K::deff: defaultFont = v; break;
+        case K::f:
+            if (cur.dest == Dest::FontTable) {
+                commitFont();
+                fontInTable = v;
+                fontName.clear();
+                fontNameDone = false;
+                fonts[v];
+            } else {
+                c.font = v;
+            }
+            break;
+        case K::fcharset: if (cur.dest == Dest::FontTable && fontInTable >= 0) fonts[fontInTable].charset = v; break;
+        case K::cpg: if (cur.dest == Dest::FontTable && fontInTable >= 0) fonts[fontInTable].codePage = v; break;
+        case K::red: red = qBound(0, v, 255); break;
+        case K::green: green = qBound(0, v, 255); break;
+        case K::blue: blue = qBound(0, v, 255); break;
+        case K::fs: c.halfPoints = hasParam && v > 0 ? qMin(v, 3276) : 24; break;
+        case K::cf: c.fg = v; break;
+        case K::cb: case K::highlight: case K::chcbpat: c.bg = v > 0 ? v : -1; break;
+        case K::up: c.raise = hasParam ? v : 6; break;
+        case K::dn: c.raise = -(hasParam ? v : 6); break;
+        case K::expnd: c.expandTwips = v * 5; break;
+        case K::expndtw: c.expandTwips = v; break;
+        case K::li: p.li = v; break;
+        case K::ri: p.ri = v; break;
+        case K::fi: p.fi = v; break;
+        case K::sb: p.sb = v; break;
+        case K::sa: p.sa = v; break;
+        case K::sl: p.sl = v; break;
+        case K::slmult: p.slmult = v != 0; break;
+        case K::tx:
+        case K::tb:
+            if (p.tabs.size() < 64)
+                p.tabs << TabStop{v, kw == K::tb ? 0 : p.nextTabAlign, p.nextTabLeader};
+            p.nextTabAlign = 0;
+            p.nextTabLeader = 0;
+            break;
+        case K::itap: p.itap = qBound(0, v, 32); break;
+        case K::ls:
+            if (cur.dest == Dest::ListOverrideTable)
+                overrideLs = v;
+            else
+                p.ls = v;
+            break;
+        case K::listid:
+            if (cur.dest == Dest::ListOverrideTable)
+                overrideId = v;
+            else
+                listInProgress.id = v;
+            break;
+        case K::ilvl: p.ilvl = v; break;
+        case K::levelnfc: case K::levelnfcn: levelInProgress.nfc = v; break;
+        case K::levelstartat: levelInProgress.start = v; break;
+        case K::pnstart: p.pnStart = v; break;
+        case K::cbpat: p.shading = v; break;
+        case K::cellx:
+            if (rowDef.cellx.size() < 256) {
+                rowDef.cellx << v;
+                rowDef.background << rowDef.pendingBackground;
+                rowDef.hmerge << rowDef.pendingH;
+                rowDef.vmerge << rowDef.pendingV;
+                rowDef.borders << rowDef.pendingBorder;
+            }
+            rowDef.pendingBackground = -1;
+            rowDef.pendingH = rowDef.pendingV = 0;
+            rowDef.pendingBorder = false;
+            break;
+        case K::clcbpat: rowDef.pendingBackground = v; break;
+        case K::trleft: rowDef.left = v; break;
+        case K::deftab:
+            if (v > 0) {
+                QTextOption o = doc->defaultTextOption();
+                o.setTabStopDistance(v * textprop::pxPerTwip);
+                doc->setDefaultTextOption(o);
+            }
+            break;
+        default: break;
+        }
+    }
+
+    void controlSymbol(char s)
+    {
+        const bool starred = nextIsStarred;
+        nextIsStarred = false;
+        switch (s) {
+        case '*': nextIsStarred = true; break;
+        case '~': insertChar(0x00A0); break;
+        case '-': insertChar(0x00AD); break;
+        case '_': insertChar(0x2011); break;
+        case '\\': case '{': case '}':
+            if (cur.dest == Dest::Pict)
+                break;
+            appendBytes(QByteArrayView(&s, 1));
+            break;
+        default: (void)starred; break;
+        }
+    }
+
+    void text(QByteArrayView bytesIn)
+    {
+        if (skipFallback > 0) {
+            const qsizetype n = qMin<qsizetype>(skipFallback, bytesIn.size());
+            skipFallback -= int(n);
+            bytesIn = bytesIn.sliced(n);
+            if (bytesIn.isEmpty())
+                return;
+        }
+        switch (cur.dest) {
+        case Dest::Skip:
+        case Dest::PnProps:
+        case Dest::ListTable:
+        case Dest::ListOverrideTable:
+        case Dest::ShapeResult:
+            return;
+        case Dest::Pict:
+            pictHex(bytesIn);
+            return;
+        default:
+            appendBytes(bytesIn);
+        }
+    }
+
+    void hexByte(unsigned char b)
+    {
+        if (skipFallback > 0) {
+            --skipFallback;
+            return;
+        }
+        if (cur.dest == Dest::Pict) {
+            pictByte(b);
+            return;
+        }
+        if (cur.dest == Dest::Skip || cur.dest == Dest::ShapeResult)
+            return;
+        const char c = char(b);
+        appendBytes(QByteArrayView(&c, 1));
+    }
+
+    void run_(QByteArrayView data)
+    {
+        RtfTokenizer tok(data);
+        qsizetype lastReport = 0;
+        while (!finished) {
+            const RtfToken t = tok.next();
+            if (t.type == RtfToken::End)
+                break;
+            if (progress && tok.position() - lastReport >= 65536) {
+                lastReport = tok.position();
+                progress(lastReport, tok.size());
+            }
+            if (skipDepth > 0 && t.type != RtfToken::GroupOpen && t.type != RtfToken::GroupClose)
+                continue;
+            switch (t.type) {
+            case RtfToken::GroupOpen: groupOpen(); break;
+            case RtfToken::GroupClose: groupClose(); break;
+            case RtfToken::Text: text(t.bytes); break;
+            case RtfToken::HexByte: hexByte(t.byte); break;
+            case RtfToken::Binary:
+                if (skipFallback > 0) {
+                    --skipFallback;
+                    break;
+                }
+                if (cur.dest == Dest::Pict)
+                    pict.data.append(t.bytes.data(), t.bytes.size());
+                break;
+            case RtfToken::ControlWord:
+                if (skipFallback > 0) {
+                    --skipFallback;
+                    break;
+                }
+                flushBytes();
+                controlWord(t);
+                break;
+            case RtfToken::ControlSymbol:
+                if (skipFallback > 0) {
+                    --skipFallback;
+                    break;
+                }
+                if (t.symbol != '\\' && t.symbol != '{' && t.symbol != '}')
+                    flushBytes();
+                controlSymbol(t.symbol);
+                break;
+            default: break;
+            }
+        }
+        // The end of the data closes whatever groups are still open.
+        while (!stack.isEmpty())
+            groupClose();
+        flushAll();
+        ensureTableLevel(cur.para.tableLevel());
+        while (!tables.isEmpty())
+            closeTable();
+        finishBlock();
+        if (progress)
+            progress(tok.size(), tok.size());
+    }
+};
+
+RtfReader::RtfReader()
+    : d(std::make_unique<Private>())
+{
+}
+
+RtfReader::~RtfReader() = default;
+
+bool RtfReader::looksLikeRtf(QByteArrayView data)
+{
+    qsizetype i = 0;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        i = 3;
+    while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        ++i;
+    return data.sliced(i).startsWith("{\\rtf");
+}
+
+void RtfReader::setDefaultCodePage(int codePage)
+{
+    d->defaultCodePage = codePage;
+}
+
+void RtfReader::setProgress(Progress progress)
+{
+    d->progress = std::move(progress);
+}
+
+bool RtfReader::insert(QByteArrayView rtf, QTextCursor &cursor)
+{
+    if (!looksLikeRtf(rtf) || !cursor.document())
+        return false;
+    d->reset(cursor.document());
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    d->cursor = cursor;
+    d->blockHasContent = !cursor.block().text().isEmpty();
+    d->run_(rtf);
+    cursor = d->cursor;
+    cursor.endEditBlock();
+    d->cursor = QTextCursor();
+    return true;
+}
+
+bool RtfReader::read(QByteArrayView rtf, QTextDocument &document)
+{
+    if (!looksLikeRtf(rtf))
+        return false;
+    document.clear();
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    const bool ok = insert(rtf, cursor);
+    document.setUndoRedoEnabled(undo);
+    return ok;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QTextCursor;
+class QTextDocument;
+
+// Reads RTF into a QTextDocument: fonts and code pages, colours, character and
+// paragraph formatting, tab stops, lists in both forms, tables with nesting,
+// pictures (metafiles kept as data), hyperlink fields, breaks and the
+// typographic symbols. Unknown control words and \* destinations are
+// skipped; malformed input is recovered from and never stops the read.
+class RtfReader
+{
+public:
+    // Receives the bytes read so far and the total.
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+
+    RtfReader();
+    ~RtfReader();
+
+    // True when the data starts as RTF does ("{\rtf", after blanks).
+    static bool looksLikeRtf(QByteArrayView data);
+
+    // The ANSI code page to use when the document names none.
+    void setDefaultCodePage(int codePage);
+    void setProgress(Progress progress);
+
+    // Inserts the RTF at the cursor, replacing its selection, and leaves the
+    // cursor after what was inserted. Returns false only when the data is not
+    // RTF at all (the caller may then read it as plain text).
+    bool insert(QByteArrayView rtf, QTextCursor &cursor);
+
+    // Replaces the whole document.
+    bool read(QByteArrayView rtf, QTextDocument &document);
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QTextFormat>
+
+// Properties of our documents that QTextFormat has no field for. They keep
+// what the RTF said, so that writing the document gives it back, and they
+// carry the editor's own notions (protected text).
+namespace textprop {
+
+enum : int {
+    // Character formats
+    UnderlineKind = QTextFormat::UserProperty + 1, // RTF underline word ("uldb", "ulwave" ...), empty for none
+    Protected,                                      // bool: typing into it is refused
+    Hidden,                                         // bool: hidden text (\v)
+    RaiseHalfPoints,                                // int: \up (positive) or \dn (negative)
+    DoubleStrike,                                   // bool: \striked1
+    FontCharset,                                    // int: the font's \fcharset
+    FontFamilyKind,                                 // QString: "roman", "swiss" ... of the font table
+    // Block formats
+    TabLeaders = QTextFormat::UserProperty + 40, // QList<int>: leader per tab stop (0 none, 1 dots ...)
+    KeepWithNext,                                 // bool: \keepn
+    // List formats
+    ListStart = QTextFormat::UserProperty + 50, // int: the first number of a numbered list
+    ListTemplate,                               // QString: the level text; characters 0-8 stand for level numbers
+    ListOverride,                               // int: the RTF \ls the list came from
+    ListLevel,                                  // int: its \ilvl
+    // Image formats
+    PictureBlip = QTextFormat::UserProperty + 60, // QString: "png", "jpeg", "dib", "wmf", "emf", "pict"
+    PictureData,                                  // QByteArray: the picture's original bytes
+    PictureMetaMapping,                           // int: \wmetafileN mapping mode
+    PictureSourceSize,                            // QSize: \picw \pich as the file stated them
+};
+
+// Tab leaders, as RTF names them.
+enum TabLeader { LeaderNone = 0, LeaderDots, LeaderHyphens, LeaderUnderline, LeaderThick, LeaderEquals, LeaderMiddleDots };
+
+// Twips and points to the document's layout units (pixels at 96 dpi).
+constexpr double pxPerTwip = 96.0 / 1440.0;
+constexpr double twipsPerPx = 1440.0 / 96.0;
+
+} // namespace textprop
