@@ -184,6 +184,8 @@ namespace {
 
 void appendBlock(QString &out, const QTextBlock &block, bool labels)
 {
+    // A .txt file breaks the line; the editor's own text keeps the vertical
+    // tab that stands for a line break inside a paragraph.
     if (labels && block.textList()) {
         const QString label = listLabel(block);
         if (!label.isEmpty())
@@ -191,7 +193,7 @@ void appendBlock(QString &out, const QTextBlock &block, bool labels)
     }
     QString t = block.text();
     t.remove(QChar::ObjectReplacementCharacter);
-    t.replace(QChar::LineSeparator, QLatin1String("\r\n"));
+    t.replace(QChar::LineSeparator, labels ? QStringLiteral("\r\n") : QStringLiteral("\v"));
     out += t;
 }
 

@@ -23,7 +23,7 @@ QByteArray encode(const QString &text, int encoding);
 QString exportText(const QTextDocument &document);
 
 // The document's text as the editor hands it to text operations: paragraphs
-// end with CR LF, no labels.
+// end with CR LF, a line break inside a paragraph is a vertical tab, no labels.
 QString documentText(const QTextDocument &document);
 
 // The label of a list item: "3.", "c.", "iv." or a bullet, numbered from

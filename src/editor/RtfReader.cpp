@@ -330,6 +330,8 @@ public:
     int skipFallback = 0;
     int skipDepth = 0; // groups nested too deep to keep state for
     bool finished = false; // the outermost group has closed
+    bool documentFinished = false;
+    bool paragraphEnded = false; // the current paragraph was opened by a \par
 
     // Text waiting to be decoded and inserted.
     QByteArray bytes;
@@ -389,6 +391,8 @@ public:
         skipFallback = 0;
         skipDepth = 0;
         finished = false;
+        documentFinished = false;
+        paragraphEnded = false;
         nextIsStarred = false;
         imageCount = 0;
     }
@@ -758,6 +762,7 @@ public:
         finishBlock();
         cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
         blockHasContent = false;
+        paragraphEnded = true;
     }
 
     // ---- tables
@@ -790,6 +795,23 @@ public:
         }
     }
 
+    // Folds the empty paragraph the cursor is in into the paragraph before
+    // it, when that one stands in the same frame; the earlier paragraph keeps
+    // its formatting. Returns whether it did.
+    bool foldEmptyBlock()
+    {
+        const QTextBlock block = cursor.block();
+        const QTextBlock prev = block.previous();
+        if (!prev.isValid() || !block.text().isEmpty() || prev.position() + prev.length() != block.position())
+            return false;
+        QTextCursor probe(doc);
+        probe.setPosition(prev.position() + prev.length() - 1);
+        if (probe.currentFrame() != cursor.currentFrame() || probe.currentTable())
+            return false;
+        cursor.deletePreviousChar();
+        return true;
+    }
+
     void openTable()
     {
         const bool outermost = tables.isEmpty();
@@ -812,11 +834,13 @@ public:
             }
             tf.setColumnWidthConstraints(widths);
         }
-        // A table that starts inside a paragraph with text begins on its own line.
-        if (blockHasContent) {
-            finishBlock();
-            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        }
+        // Qt keeps the text before the cursor in a paragraph of its own ahead
+        // of the table. A paragraph with text stays there. An empty one that
+        // only a \par opened is folded into the paragraph before it, or the
+        // table would gain an empty paragraph on every read; at the start of
+        // the document or of a cell Qt needs that paragraph anyway.
+        if (!blockHasContent)
+            foldEmptyBlock();
         OpenTable t;
         t.table = cursor.insertTable(1, columns, tf);
         t.vmergeStart = QList<int>(columns, -1);
@@ -894,6 +918,23 @@ public:
                 t.vmergeStart[c] = -1;
             }
         }
+    }
+
+    void finishDocument()
+    {
+        if (documentFinished)
+            return;
+        documentFinished = true;
+        // Text still pending goes where it stands; the end itself opens no
+        // row or cell, it only closes the tables.
+        flushAll();
+        while (!tables.isEmpty())
+            closeTable();
+        // The last \par is the document's final paragraph mark: nothing after
+        // it means no further paragraph, as Word and LibreOffice read it.
+        if (!blockHasContent && paragraphEnded && foldEmptyBlock())
+            return;
+        finishBlock();
     }
 
     // ---- pictures
@@ -1100,9 +1141,14 @@ public:
             lists << listInProgress;
         if (closing.overrideOwner && overrideLs)
             overrides.insert(overrideLs, overrideId);
+        if (stack.size() == 1) {
+            // The document's last brace: its last paragraph takes the
+            // properties in force inside the group, and what follows the
+            // brace is not part of the document.
+            finishDocument();
+            finished = true;
+        }
         cur = stack.takeLast();
-        if (stack.isEmpty())
-            finished = true; // what follows the document's last brace is not part of it
         if (closing.pnOwner) {
             // The numbering of the paragraph outlives its {\pn} group.
             cur.para.pnKind = closing.para.pnKind;
@@ -1521,14 +1567,8 @@ public:
             default: break;
             }
         }
-        // The end of the data closes whatever groups are still open.
-        while (!stack.isEmpty())
-            groupClose();
-        flushAll();
-        ensureTableLevel(cur.para.tableLevel());
-        while (!tables.isEmpty())
-            closeTable();
-        finishBlock();
+        // Data that ends inside its groups ends the document where it stops.
+        finishDocument();
         if (progress)
             progress(tok.size(), tok.size());
     }

@@ -106,8 +106,13 @@ RtfToken RtfTokenizer::next()
             ++m_pos;
             const int hi = m_pos < n ? hexValue(d[m_pos]) : -1;
             const int lo = m_pos + 1 < n ? hexValue(d[m_pos + 1]) : -1;
-            if (hi < 0 || lo < 0)
-                continue; // an invalid escape is dropped; what follows is read as usual
+            if (hi < 0 || lo < 0) {
+                // A broken escape is dropped with the one hex digit it had;
+                // what follows is read as usual.
+                if (hi >= 0)
+                    ++m_pos;
+                continue;
+            }
             m_pos += 2;
             t.type = RtfToken::HexByte;
             t.byte = static_cast<unsigned char>(hi * 16 + lo);

@@ -638,7 +638,9 @@ public:
         font(QTextCharFormat()); // \f0 is the document's default font
         body.reserve(document.characterCount() * 2);
         bool first = true;
-        frameContents(document.rootFrame(), 0, "", first);
+        // Every paragraph ends with \par, the last one too: readers take the
+        // last \par as the document's final paragraph mark.
+        frameContents(document.rootFrame(), 0, "\\par", first);
         QByteArray out = header();
         out += body;
         out += "}\n";

@@ -1,4 +1,8 @@
 #include "common/ByteIO.h"
+#include "editor/RtfReader.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <QProcess>
 #include <QtTest>
@@ -37,6 +41,19 @@ private:
         return b;
     }
     void write(const QString &name, const QByteArray &data) { QVERIFY(byteio::writeFileAtomically(path(name), data)); }
+    // The sample document as it came back: its text, and whether "world" is bold.
+    static QString describe(const QByteArray &rtf)
+    {
+        QTextDocument doc;
+        if (!RtfReader().read(rtf, doc))
+            return QStringLiteral("not RTF");
+        QString out = doc.toPlainText();
+        for (QTextBlock::iterator it = doc.begin().begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains(QLatin1String("world")))
+                out += it.fragment().charFormat().fontWeight() == QFont::Bold ? QStringLiteral(" [bold]")
+                                                                                : QStringLiteral(" [plain]");
+        return out;
+    }
 
     QTemporaryDir m_dir;
     const QByteArray m_rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs20 Hello \\b world\\b0 .\\par}";
@@ -94,7 +111,7 @@ void TestConvertCommand::etfRoundTripEveryMode()
     r = quillora({QStringLiteral("--convert-to"), QStringLiteral("rtf"), QStringLiteral("--passphrase-file"),
                   QStringLiteral("pass.txt"), QStringLiteral("--outdir"), outRtf, outEtf + QStringLiteral("/doc.etf")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(read(outRtf + QStringLiteral("/doc.rtf")), m_rtf);
+    QCOMPARE(describe(read(outRtf + QStringLiteral("/doc.rtf"))), QStringLiteral("Hello world.\n [bold]"));
 }
 
 void TestConvertCommand::passphraseFileLineEnds_data()
@@ -118,7 +135,7 @@ void TestConvertCommand::passphraseFileLineEnds()
                   QStringLiteral("variant.txt"), QStringLiteral("--outdir"), QStringLiteral("le"),
                   QStringLiteral("le/doc.etf")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(read(QStringLiteral("le/doc.rtf")), m_rtf);
+    QCOMPARE(describe(read(QStringLiteral("le/doc.rtf"))), QStringLiteral("Hello world.\n [bold]"));
 }
 
 void TestConvertCommand::wrongPassphraseLeavesNothing()

@@ -1,0 +1,343 @@
+#include "DocumentDump.h"
+#include "editor/PlainText.h"
+#include "editor/RtfControlWords.h"
+#include "editor/RtfReader.h"
+#include "editor/TextProperties.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+QTextDocument *readRtf(const QByteArray &rtf)
+{
+    auto *doc = new QTextDocument;
+    RtfReader reader;
+    reader.setDefaultCodePage(1252);
+    if (!reader.read(rtf, *doc)) {
+        delete doc;
+        return nullptr;
+    }
+    return doc;
+}
+
+QString textOf(const QByteArray &rtf)
+{
+    std::unique_ptr<QTextDocument> doc(readRtf(rtf));
+    return doc ? plaintext::documentText(*doc) : QStringLiteral("<not rtf>");
+}
+
+QString dumpOf(const QByteArray &rtf)
+{
+    std::unique_ptr<QTextDocument> doc(readRtf(rtf));
+    return doc ? dumpDocument(*doc) : QStringLiteral("<not rtf>");
+}
+
+QByteArray hex(const QByteArray &bytes)
+{
+    return bytes.toHex();
+}
+
+} // namespace
+
+class TestRtfReader : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void controlWordTableSorted();
+    void text_data();
+    void text();
+    void characterFormats_data();
+    void characterFormats();
+    void paragraphFormats_data();
+    void paragraphFormats();
+    void lists_data();
+    void lists();
+    void tables_data();
+    void tables();
+    void pictures();
+    void hyperlinks();
+    void notRtf();
+    void insertAtCursor();
+    void hostileInputEnds_data();
+    void hostileInputEnds();
+};
+
+void TestRtfReader::controlWordTableSorted()
+{
+    int count = 0;
+    const RtfControlWord *table = controlWordTable(&count);
+    QVERIFY(count > 100);
+    for (int i = 1; i < count; ++i)
+        QVERIFY2(std::strcmp(table[i - 1].name, table[i].name) < 0, table[i].name);
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(lookupControlWord(table[i].name), &table[i]);
+    QVERIFY(!lookupControlWord("nosuchword"));
+}
+
+// Text that comes out of tricky encodings and structures.
+void TestRtfReader::text_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QByteArray("{\\rtf1 Hello}") << QStringLiteral("Hello");
+    QTest::newRow("uc1 skips one fallback") << QByteArray("{\\rtf1 a\\u233?b}") << QStringLiteral("a\u00e9b");
+    QTest::newRow("uc0 skips nothing") << QByteArray("{\\rtf1\\uc0 a\\u233 b}") << QStringLiteral("a\u00e9b");
+    QTest::newRow("uc2 with a double-byte fallback")
+        << QByteArray("{\\rtf1\\ansicpg932{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\uc2\\u12354\\'82\\'a0x}")
+        << QStringLiteral("\u3042x");
+    QTest::newRow("uc2 fallback of a hex and a control word")
+        << QByteArray("{\\rtf1\\uc2\\u8364\\'80\\tab x}") << QStringLiteral("\u20acx");
+    QTest::newRow("negative value and surrogates")
+        << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << QStringLiteral("\U0001F600");
+    QTest::newRow("fallback skipping ends at a group") << QByteArray("{\\rtf1\\uc3 \\u955{}ab}") << QStringLiteral("\u03bbab");
+    QTest::newRow("uc is scoped to its group") << QByteArray("{\\rtf1 {\\uc0 \\u955}\\u956?}") << QStringLiteral("\u03bb\u03bc");
+    QTest::newRow("bin run holding braces") << QByteArray("{\\rtf1 a\\bin5 {}}\\{b}") << QStringLiteral("ab");
+    QTest::newRow("bin longer than the data") << QByteArray("{\\rtf1 a\\bin99 xyz") << QStringLiteral("a");
+    QTest::newRow("unclosed group at the end") << QByteArray("{\\rtf1 {\\b bold") << QStringLiteral("bold");
+    QTest::newRow("stray close brace") << QByteArray("{\\rtf1 before}} after") << QStringLiteral("before");
+    QTest::newRow("text after the last brace") << QByteArray("{\\rtf1 kept}\r\n\0trailing", 27) << QStringLiteral("kept");
+    QTest::newRow("invalid hex escape") << QByteArray("{\\rtf1 a\\'zzb\\'4}") << QStringLiteral("azzb");
+    QTest::newRow("code page of the font") << QByteArray(
+        "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}{\\f1\\fcharset0 Arial;}}\\f0 \\'cf\\'f0\\'e8 \\f1\\'e9}")
+                                           << QStringLiteral("\u041f\u0440\u0438 \u00e9");
+    QTest::newRow("fcharset 0 is Western whatever the document")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset0 Times;}}\\f0 \\'85\\par x}")
+        << QStringLiteral("\u2026\r\nx");
+    QTest::newRow("symbols") << QByteArray("{\\rtf1 \\bullet\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote|\\~|\\-|\\_|\\{\\}\\\\}")
+                             << QStringLiteral("\u2022\u2014\u2013\u2018\u2019\u201c\u201d|\u00a0|\u00ad|\u2011|{}\\");
+    QTest::newRow("tab and line break") << QByteArray("{\\rtf1 a\\tab b\\line c\\par d}") << QStringLiteral("a\tb\vc\r\nd");
+    QTest::newRow("the last par is the final paragraph mark") << QByteArray("{\\rtf1 a\\par}") << QStringLiteral("a");
+    QTest::newRow("an empty paragraph before it stays") << QByteArray("{\\rtf1 a\\par\\par}") << QStringLiteral("a\r\n");
+    QTest::newRow("backslash line end is a paragraph") << QByteArray("{\\rtf1 a\\\nb}") << QStringLiteral("a\r\nb");
+    QTest::newRow("skipped destinations") << QByteArray(
+        "{\\rtf1{\\info{\\title T}}{\\*\\unknown x}{\\header H}{\\footnote F}{\\stylesheet{S;}}{\\*\\generator G;}Body}")
+                                          << QStringLiteral("Body");
+    // A writer that forgot the backslash of "\\*": the star is text, as other readers show it.
+    QTest::newRow("generator without its star") << QByteArray("{\\rtf1{*\\generator Writer 1.0;}Body}") << QStringLiteral("*Body");
+    QTest::newRow("footnote reference number") << QByteArray("{\\rtf1 A{\\super\\chftn}{\\footnote{\\super\\chftn} note} b}")
+                                               << QStringLiteral("A1 b");
+    QTest::newRow("field result kept") << QByteArray("{\\rtf1 Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}}")
+                                       << QStringLiteral("Page 7");
+    QTest::newRow("list text not duplicated") << QByteArray("{\\rtf1{\\listtext 1.\\tab}\\pard Item}") << QStringLiteral("Item");
+}
+
+void TestRtfReader::text()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QCOMPARE(textOf(rtf), text);
+}
+
+void TestRtfReader::characterFormats_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("dump");
+    const QByteArray head = "{\\rtf1\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+    auto row = [&](const char *name, const char *body, const char *runs) {
+        QTest::newRow(name) << (head + body + "}") << QStringLiteral("P[] ") + QString::fromUtf8(runs) + u'\n';
+    };
+    row("default font and size", "x", "{\"x\" font=Arial size=12}");
+    row("font and half-point size", "\\f1\\fs21 x", "{\"x\" font=Courier New size=10.5}");
+    row("bold italic", "\\b\\i x\\b0 y", "{\"x\" font=Arial size=12 b i} {\"y\" font=Arial size=12 i}");
+    row("underline kinds", "\\ul a\\uldb b\\ulwave c\\ulnone d",
+        "{\"a\" font=Arial size=12 u1} {\"b\" font=Arial size=12 u1 uldb} {\"c\" font=Arial size=12 u6 ulwave} "
+        "{\"d\" font=Arial size=12}");
+    row("strike and double strike", "\\strike a\\strike0\\striked1 b", "{\"a\" font=Arial size=12 strike} "
+                                                                       "{\"b\" font=Arial size=12 strike dstrike}");
+    row("colours", "\\cf1 a\\cf2\\highlight1 b\\cf0\\highlight0 c",
+        "{\"a\" font=Arial size=12 fg=#ff0000} {\"b\" font=Arial size=12 fg=#0000ff bg=#ff0000} {\"c\" font=Arial size=12}");
+    row("sub and superscript", "\\sub a\\super b\\nosupersub c",
+        "{\"a\" font=Arial size=12 sub} {\"b\" font=Arial size=12 super} {\"c\" font=Arial size=12}");
+    row("raised and lowered", "\\up6 a\\dn4 b", "{\"a\" font=Arial size=12 raise=6} {\"b\" font=Arial size=12 raise=-4}");
+    row("expanded", "\\expndtw40 a\\expnd-2 b", "{\"a\" font=Arial size=12 spacing=2} {\"b\" font=Arial size=12 spacing=-0.5}");
+    row("protected and hidden", "\\protect a\\protect0\\v b", "{\"a\" font=Arial size=12 protected} {\"b\" font=Arial size=12 hidden}");
+    row("caps", "\\caps a\\scaps b", "{\"a\" font=Arial size=12 caps} {\"b\" font=Arial size=12 scaps}");
+    row("plain resets, groups restore", "\\b a{\\i b}c\\plain d",
+        "{\"a\" font=Arial size=12 b} {\"b\" font=Arial size=12 b i} {\"c\" font=Arial size=12 b} {\"d\" font=Arial size=12}");
+}
+
+void TestRtfReader::characterFormats()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, dump);
+    QCOMPARE(dumpOf(rtf), dump);
+}
+
+void TestRtfReader::paragraphFormats_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("dump");
+    const QByteArray head = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    auto row = [&](const char *name, const char *body, const char *dump) {
+        QTest::newRow(name) << (head + body + "}") << QString::fromUtf8(dump);
+    };
+    row("alignment", "\\qc a\\par\\pard\\qr b\\par\\pard\\qj c",
+        "P[center] {\"a\" font=Arial size=10}\nP[right] {\"b\" font=Arial size=10}\nP[justify] {\"c\" font=Arial size=10}\n");
+    row("indents and spacing in twips", "\\li720\\ri360\\fi-360\\sb120\\sa240 a",
+        "P[left=48 right=24 indent=-24 before=8 after=16] {\"a\" font=Arial size=10}\n");
+    row("proportional line spacing", "\\sl360\\slmult1 a", "P[line=1:150] {\"a\" font=Arial size=10}\n");
+    row("exact and at-least spacing", "\\sl-300\\slmult0 a\\par\\pard\\sl300\\slmult0 b",
+        "P[line=2:20] {\"a\" font=Arial size=10}\nP[line=3:20] {\"b\" font=Arial size=10}\n");
+    row("tab stops with alignment and leader", "\\tx1440\\tqr\\tldot\\tx2880\\tqc\\tx4320 a\\tab b",
+        "P[tab=0@96 tab=1@192 tab=2@288 leaders=0,1,0] {\"a<tab>b\" font=Arial size=10}\n");
+    row("keep, keep with next, page break before", "\\keep\\keepn\\pagebb a",
+        "P[keep keepnext pagebreak] {\"a\" font=Arial size=10}\n");
+    row("page break symbol", "a\\page b\\par\\page c",
+        "P[] {\"a\" font=Arial size=10}\nP[pagebreak] {\"b\" font=Arial size=10}\nP[pagebreak] {\"c\" font=Arial size=10}\n");
+    row("pard resets", "\\qc\\li720 a\\par\\pard b", "P[center left=48] {\"a\" font=Arial size=10}\nP[] {\"b\" font=Arial size=10}\n");
+}
+
+void TestRtfReader::paragraphFormats()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, dump);
+    QCOMPARE(dumpOf(rtf), dump);
+}
+
+void TestRtfReader::lists_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    const QByteArray table =
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'03\\'00.\\'01;}{\\levelnumbers\\'01\\'03;}}"
+        "\\listid10}{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}}\\listid20}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid10\\ls1}{\\listoverride\\listid20\\ls2}}";
+    QTest::newRow("numbered from its start, nested levels restart")
+        << ("{\\rtf1" + table + "\\pard\\ls1 one\\par two\\par\\ilvl1 sub\\par sub\\par\\ilvl0 three\\par\\ilvl1 sub}")
+        << QStringLiteral("3. one\r\n4. two\r\n4.a sub\r\n4.b sub\r\n5. three\r\n5.a sub");
+    QTest::newRow("bullets") << ("{\\rtf1" + table + "\\pard\\ls2 a\\par b}") << QStringLiteral("\u2022 a\r\n\u2022 b");
+    QTest::newRow("undefined list shows no label") << QByteArray("{\\rtf1\\pard\\ls7 a}") << QStringLiteral("a");
+    QTest::newRow("old form: bullets") << QByteArray("{\\rtf1{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}{\\pntext x\\tab}a\\par b}")
+                                       << QStringLiteral("\u2022 a\r\n\u2022 b");
+    QTest::newRow("old form: numbers from pnstart")
+        << QByteArray("{\\rtf1\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart4{\\pntxta .}}a\\par b\\par\\pard c}")
+        << QStringLiteral("4. a\r\n5. b\r\nc");
+}
+
+void TestRtfReader::lists()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    std::unique_ptr<QTextDocument> doc(readRtf(rtf));
+    QVERIFY(doc);
+    QCOMPARE(plaintext::exportText(*doc), text);
+}
+
+// A table at the start of the document or of a cell has the empty paragraph
+// ahead of it that Qt's model keeps there.
+void TestRtfReader::tables_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("dump");
+    QTest::newRow("two rows with shading") << QByteArray(
+        "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}\\trowd\\clcbpat1\\cellx1440\\cellx2880"
+        "\\pard\\intbl a\\cell b\\cell\\row\\trowd\\cellx1440\\cellx2880\\pard\\intbl c\\cell d\\cell\\row\\pard after}")
+                                           << QStringLiteral(
+                                                  "P[]\nTABLE 2x2\n CELL 0,0 bg=#ffff00\n  P[] {\"a\" size=12}\n CELL 0,1\n  P[] {\"b\" size=12}\n"
+                                                  " CELL 1,0\n  P[] {\"c\" size=12}\n CELL 1,1\n  P[] {\"d\" size=12}\nP[] {\"after\" size=12}\n");
+    QTest::newRow("cell with two paragraphs and an empty cell") << QByteArray(
+        "{\\rtf1\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl x\\par y\\cell\\cell z\\cell\\row}")
+                                                                << QStringLiteral(
+                                                                       "P[]\nTABLE 1x3\n CELL 0,0\n  P[] {\"x\" size=12}\n  P[] {\"y\" size=12}\n"
+                                                                       " CELL 0,1\n  P[]\n CELL 0,2\n  P[] {\"z\" size=12}\nP[]\n");
+    QTest::newRow("horizontal merge") << QByteArray("{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000"
+                                                    "\\intbl wide\\cell\\cell n\\cell\\row}")
+                                      << QStringLiteral("P[]\nTABLE 1x3\n CELL 0,0 span=1x2\n  P[] {\"wide\" size=12}\n"
+                                                        " CELL 0,2\n  P[] {\"n\" size=12}\nP[]\n");
+    QTest::newRow("nested table") << QByteArray(
+        "{\\rtf1\\trowd\\cellx4000\\cellx8000\\pard\\intbl outer\\par"
+        "\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+        "{\\nonesttables\\par}\\pard\\intbl\\itap1 \\cell right\\cell\\row}")
+                                  << QStringLiteral("P[]\nTABLE 1x2\n CELL 0,0\n  P[] {\"outer\" size=12}\n    TABLE 1x2\n     CELL 0,0\n"
+                                                    "      P[] {\"in1\" size=12}\n     CELL 0,1\n      P[] {\"in2\" size=12}\n"
+                                                    "  P[]\n CELL 0,1\n  P[] {\"right\" size=12}\nP[]\n");
+    QTest::newRow("row end without a table is ignored") << QByteArray("{\\rtf1 a\\row b}")
+                                                        << QStringLiteral("P[] {\"ab\" size=12}\n");
+}
+
+void TestRtfReader::tables()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, dump);
+    QCOMPARE(dumpOf(rtf), dump);
+}
+
+void TestRtfReader::pictures()
+{
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    const QByteArray wmf = QByteArray::fromHex("0100090000037a00000000000000000000000300000000000000");
+    const QByteArray rtf = "{\\rtf1 {\\pict\\pngblip\\picw4\\pich3\\picwgoal1440\\pichgoal720\n" + hex(png)
+                           + "}{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal1500\\pichgoal750 " + hex(wmf)
+                           + "}{\\*\\shppict{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png
+                           + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}}";
+    std::unique_ptr<QTextDocument> doc(readRtf(rtf));
+    QVERIFY(doc);
+    QCOMPARE(dumpDocument(*doc), QStringLiteral("P[] {image 96x48 png %1 bytes} {image 100x50 wmf %2 bytes} {image 4x3 png %1 bytes}\n")
+                                     .arg(png.size())
+                                     .arg(wmf.size()));
+}
+
+void TestRtfReader::hyperlinks()
+{
+    QCOMPARE(dumpOf("{\\rtf1 Go {\\field{\\*\\fldinst{HYPERLINK \"https://example.org/a b\"}}{\\fldrslt{\\ul here}}} now}"),
+             QStringLiteral("P[] {\"Go \" size=12} {\"here\" size=12 u1 link=https://example.org/a b} {\" now\" size=12}\n"));
+    QCOMPARE(dumpOf("{\\rtf1{\\field{\\*\\fldinst HYPERLINK \\\\l \"sec2\"}{\\fldrslt Section}}}"),
+             QStringLiteral("P[] {\"Section\" size=12 link=#sec2}\n"));
+}
+
+void TestRtfReader::notRtf()
+{
+    QTextDocument doc;
+    QVERIFY(!RtfReader().read("Just text {\\rtf1", doc));
+    QVERIFY(RtfReader::looksLikeRtf("\xEF\xBB\xBF \r\n{\\rtf1}"));
+}
+
+void TestRtfReader::insertAtCursor()
+{
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("Hello world"));
+    QTextCursor c(&doc);
+    c.setPosition(6);
+    c.setPosition(11, QTextCursor::KeepAnchor);
+    QVERIFY(RtfReader().insert("{\\rtf1 {\\b there}}", c));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("Hello there"));
+    QCOMPARE(c.position(), 11);
+}
+
+// Input made to hurt: nothing may crash or hang, and what text there is survives.
+void TestRtfReader::hostileInputEnds_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::newRow("deep nesting") << ("{\\rtf1 " + QByteArray(200000, '{') + "x");
+    QTest::newRow("many cells") << ("{\\rtf1\\trowd" + QByteArray("\\cellx1").repeated(5000) + "\\intbl" + QByteArray("a\\cell").repeated(3000) + "\\row}");
+    QTest::newRow("deep nested tables") << QByteArray("{\\rtf1\\intbl\\itap9999 deep\\nestcell\\nestrow\\itap0 out}");
+    QTest::newRow("huge parameters") << QByteArray("{\\rtf1\\fs999999999999\\u99999999999\\bin99999999999 x}");
+    QTest::newRow("pictures of nothing") << QByteArray("{\\rtf1{\\pict}{\\pict\\pngblip zz}{\\pict\\dibitmap0 00}}");
+    QTest::newRow("lists that point nowhere") << QByteArray("{\\rtf1{\\*\\listoverridetable{\\listoverride\\ls1}}\\ls1\\ilvl99 a}");
+    QTest::newRow("lone backslash") << QByteArray("{\\rtf1 a\\");
+}
+
+void TestRtfReader::hostileInputEnds()
+{
+    QFETCH(QByteArray, rtf);
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<QTextDocument> doc(readRtf(rtf));
+    QVERIFY(doc);
+    QVERIFY(timer.elapsed() < 20000);
+}
+
+QTEST_MAIN(TestRtfReader)
+#include "tst_rtfreader.moc"
