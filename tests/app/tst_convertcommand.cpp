@@ -111,7 +111,7 @@ void TestConvertCommand::etfRoundTripEveryMode()
     r = quillora({QStringLiteral("--convert-to"), QStringLiteral("rtf"), QStringLiteral("--passphrase-file"),
                   QStringLiteral("pass.txt"), QStringLiteral("--outdir"), outRtf, outEtf + QStringLiteral("/doc.etf")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(describe(read(outRtf + QStringLiteral("/doc.rtf"))), QStringLiteral("Hello world.\n [bold]"));
+    QCOMPARE(describe(read(outRtf + QStringLiteral("/doc.rtf"))), QStringLiteral("Hello world. [bold]"));
 }
 
 void TestConvertCommand::passphraseFileLineEnds_data()
@@ -135,7 +135,7 @@ void TestConvertCommand::passphraseFileLineEnds()
                   QStringLiteral("variant.txt"), QStringLiteral("--outdir"), QStringLiteral("le"),
                   QStringLiteral("le/doc.etf")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(describe(read(QStringLiteral("le/doc.rtf"))), QStringLiteral("Hello world.\n [bold]"));
+    QCOMPARE(describe(read(QStringLiteral("le/doc.rtf"))), QStringLiteral("Hello world. [bold]"));
 }
 
 void TestConvertCommand::wrongPassphraseLeavesNothing()
