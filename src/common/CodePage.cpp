@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <utility>
+
 namespace codepage {
 
 namespace {
@@ -77,6 +79,30 @@ QByteArray codecName(int codePage)
     default:
         return "windows-" + QByteArray::number(codePage);
     }
+}
+
+namespace {
+constexpr std::pair<int, int> kCharsets[] = {
+    {0, 1252},   {2, 0},      {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936}, {136, 950},
+    {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},
+    {238, 1250}, {254, 437},  {255, 850},
+};
+} // namespace
+
+int codePageForCharset(int charset, int documentCodePage)
+{
+    for (const auto &[cs, cp] : kCharsets)
+        if (cs == charset)
+            return cp;
+    return documentCodePage;
+}
+
+int charsetForCodePage(int codePage)
+{
+    for (const auto &[cs, cp] : kCharsets)
+        if (cp == codePage && cs != 2)
+            return cs;
+    return 1;
 }
 
 QByteArray toCodePage(const QString &text, int codePage)

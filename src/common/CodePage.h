@@ -14,6 +14,12 @@ int oemCodePage();
 // ICU/IANA name for a Windows code page number ("windows-1252", "IBM437" ...).
 QByteArray codecName(int codePage);
 
+// RTF and Windows character sets (\fcharset) and the code pages they mean.
+// Charset 0 is Western (1252) whatever the document says; 1 is the
+// document's own page; 2 (symbol fonts) gives 0, for glyph numbers.
+int codePageForCharset(int charset, int documentCodePage);
+int charsetForCodePage(int codePage);
+
 QByteArray toCodePage(const QString &text, int codePage);
 QString fromCodePage(const QByteArray &bytes, int codePage);
 

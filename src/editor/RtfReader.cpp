@@ -19,6 +19,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -40,6 +41,7 @@ enum class Dest {
     ListLevelText,
     ListOverrideTable,
     PnProps,      // old-style numbering properties of the paragraph
+    NestTableProps, // the row definition and row end of a nested table
 };
 
 struct CharProps
@@ -177,33 +179,6 @@ struct OpenTable
     QList<int> vmergeStart; // per column: the row a vertical merge began in, -1 none
 };
 
-int codePageForCharset(int charset, int ansi)
-{
-    switch (charset) {
-    case 0: return 1252; // ANSI_CHARSET is Western, whatever the document's page
-    case 1: return ansi;
-    case 2: return 0; // symbol: handled apart
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 130: return 1361;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 254: return 437;
-    case 255: return 850;
-    default: return ansi;
-    }
-}
-
 QTextListFormat::Style styleForNfc(int nfc)
 {
     switch (nfc) {
@@ -229,12 +204,34 @@ int hexDigit(char c)
 
 // The target of a HYPERLINK field instruction: its first argument, or
 // "#name" for a \l bookmark link.
+// A quoted argument of a field instruction, starting at the quote; field
+// syntax escapes a quote and a backslash inside it with a backslash.
+QString quotedArgument(const QString &s, qsizetype &i)
+{
+    QString arg;
+    for (++i; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == u'\\' && i + 1 < s.size() && (s.at(i + 1) == u'"' || s.at(i + 1) == u'\\')) {
+            arg += s.at(++i);
+            continue;
+        }
+        if (c == u'"') {
+            ++i;
+            break;
+        }
+        arg += c;
+    }
+    return arg;
+}
+
+// The target of a HYPERLINK field instruction: its first argument, or
+// "#name" for a \l bookmark link.
 QString hyperlinkTarget(const QString &instruction)
 {
     const QString inst = instruction.trimmed();
     if (!inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
         return QString();
-    QString rest = inst.mid(9);
+    const QString rest = inst.mid(9);
     QString url, anchor;
     qsizetype i = 0;
     while (i < rest.size()) {
@@ -249,10 +246,8 @@ QString hyperlinkTarget(const QString &instruction)
                 ++i;
             QString arg;
             if (i < rest.size() && rest.at(i) == u'"') {
-                const qsizetype end = rest.indexOf(u'"', i + 1);
-                arg = rest.mid(i + 1, (end < 0 ? rest.size() : end) - i - 1);
-                i = end < 0 ? rest.size() : end + 1;
-            } else if (sw == u'l') {
+                arg = quotedArgument(rest, i);
+            } else {
                 const qsizetype start = i;
                 while (i < rest.size() && !rest.at(i).isSpace())
                     ++i;
@@ -262,21 +257,18 @@ QString hyperlinkTarget(const QString &instruction)
                 anchor = arg;
             continue;
         }
+        QString arg;
         if (rest.at(i) == u'"') {
-            const qsizetype end = rest.indexOf(u'"', i + 1);
-            const QString arg = rest.mid(i + 1, (end < 0 ? rest.size() : end) - i - 1);
-            i = end < 0 ? rest.size() : end + 1;
-            if (url.isEmpty())
-                url = arg;
-            continue;
+            arg = quotedArgument(rest, i);
+        } else {
+            const qsizetype start = i;
+            while (i < rest.size() && !rest.at(i).isSpace())
+                ++i;
+            arg = rest.mid(start, i - start);
         }
-        const qsizetype start = i;
-        while (i < rest.size() && !rest.at(i).isSpace())
-            ++i;
         if (url.isEmpty())
-            url = rest.mid(start, i - start);
+            url = arg;
     }
-    url.replace(QLatin1String("\\\\"), QLatin1String("\\"));
     if (!anchor.isEmpty())
         return url + u'#' + anchor;
     return url;
@@ -359,9 +351,19 @@ public:
     QHash<quint64, QTextList *> qtLists;
     QHash<int, int> lastLevel; // per \ls, the level of its latest item
 
-    // Tables
-    RowDef rowDef;
+    // Tables: a row definition per nesting level (index 0 for level 1)
+    QList<RowDef> rowDefs{RowDef()};
     QList<OpenTable> tables;
+
+    // Row definitions inside {\*\nesttableprops} belong to the nested level
+    // the paragraph is on; all others to the outermost table.
+    RowDef &rowDef()
+    {
+        const int level = cur.dest == Dest::NestTableProps ? qBound(2, cur.para.tableLevel(), 32) : 1;
+        if (rowDefs.size() < level)
+            rowDefs.resize(level);
+        return rowDefs[level - 1];
+    }
 
     std::map<int, std::unique_ptr<QStringDecoder>> decoders;
 
@@ -386,7 +388,7 @@ public:
         overrides.clear();
         qtLists.clear();
         lastLevel.clear();
-        rowDef = RowDef();
+        rowDefs = QList<RowDef>{RowDef()};
         tables.clear();
         skipFallback = 0;
         skipDepth = 0;
@@ -406,7 +408,7 @@ public:
             return it->second.codePage;
         if (it->second.charset == 2)
             return 0;
-        return codePageForCharset(it->second.charset, ansiCodePage);
+        return codepage::codePageForCharset(it->second.charset, ansiCodePage);
     }
 
     int currentCodePage() const
@@ -415,7 +417,7 @@ public:
             const auto it = fonts.find(fontInTable);
             if (it != fonts.end())
                 return it->second.codePage ? it->second.codePage
-                                           : codePageForCharset(it->second.charset, ansiCodePage);
+                                           : codepage::codePageForCharset(it->second.charset, ansiCodePage);
         }
         return fontCodePage(cur.chr.font >= 0 ? cur.chr.font : defaultFont);
     }
@@ -565,7 +567,10 @@ public:
             else if (p.underline.contains("dash"))
                 style = QTextCharFormat::DashUnderline;
             f.setUnderlineStyle(style);
-            if (p.underline != "ul")
+            // Kinds Qt can draw are its styles; the others (double, thick,
+            // words only ...) keep their RTF word for writing back.
+            static const QByteArray kQtKinds[] = {"ul", "uld", "uldash", "uldashd", "uldashdd", "ulwave"};
+            if (std::find(std::begin(kQtKinds), std::end(kQtKinds), p.underline) == std::end(kQtKinds))
                 f.setProperty(textprop::UnderlineKind, QString::fromLatin1(p.underline));
         }
         if (p.strike || p.doubleStrike)
@@ -815,20 +820,21 @@ public:
     void openTable()
     {
         const bool outermost = tables.isEmpty();
-        const int columns = outermost ? qMax<int>(1, int(rowDef.cellx.size())) : 1;
+        const RowDef &def = rowDefs.first();
+        const int columns = outermost ? qMax<int>(1, int(def.cellx.size())) : 1;
         QTextTableFormat tf;
         tf.setCellPadding(2);
         tf.setCellSpacing(0);
         tf.setBorderCollapse(true);
         bool borders = false;
-        for (bool b : rowDef.borders)
+        for (bool b : def.borders)
             borders = borders || b;
         tf.setBorder(outermost && borders ? 1 : 0);
         tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        if (outermost && !rowDef.cellx.isEmpty()) {
+        if (outermost && !def.cellx.isEmpty()) {
             QList<QTextLength> widths;
-            int prev = rowDef.left;
-            for (int x : rowDef.cellx) {
+            int prev = def.left;
+            for (int x : def.cellx) {
                 widths << QTextLength(QTextLength::FixedLength, qMax(1, x - prev) * textprop::pxPerTwip);
                 prev = x;
             }
@@ -874,17 +880,23 @@ public:
         if (tables.size() < level)
             return; // no table is open at that level: a stray row end
         OpenTable &t = tables[level - 1];
-        if (level == 1)
-            applyRowDef(t);
+        if (rowDefs.size() >= level)
+            applyRowDef(t, rowDefs[level - 1]);
         t.rowDone = true;
         t.cellDone = false;
         while (tables.size() > level)
             closeTable();
     }
 
-    void applyRowDef(OpenTable &t)
+    void applyRowDef(OpenTable &t, const RowDef &rowDef)
     {
         const int cols = t.table->columns();
+        // A nested table learns of its borders only here, at its row's end.
+        if (t.table->format().border() == 0 && std::find(rowDef.borders.begin(), rowDef.borders.end(), true) != rowDef.borders.end()) {
+            QTextTableFormat tf = t.table->format();
+            tf.setBorder(1);
+            t.table->setFormat(tf);
+        }
         for (int c = 0; c < rowDef.cellx.size() && c < cols; ++c) {
             const QColor bg = color(rowDef.background.value(c, -1));
             if (bg.isValid()) {
@@ -1075,6 +1087,9 @@ public:
         case K::listoverridetable:
             cur.dest = Dest::ListOverrideTable;
             break;
+        case K::nesttableprops:
+            cur.dest = Dest::NestTableProps;
+            break;
         case K::listoverride:
             if (d == Dest::ListOverrideTable) {
                 cur.overrideOwner = true;
@@ -1180,6 +1195,19 @@ public:
         if (cur.dest == Dest::Pict) {
             pictWord(cw->keyword, t);
             return;
+        }
+        if (cur.dest == Dest::NestTableProps) {
+            switch (cw->keyword) {
+            case K::nestrow:
+                flushAll();
+                endRow(qMax(2, cur.para.tableLevel()));
+                return;
+            case K::trowd: case K::cellx: case K::clcbpat: case K::trleft: case K::clmgf: case K::clmrg:
+            case K::clvmgf: case K::clvmrg: case K::clbrdrb: case K::clbrdrl: case K::clbrdrr: case K::clbrdrt:
+                break;
+            default:
+                return;
+            }
         }
         switch (cw->kind) {
         case RtfKind::Symbol: symbol(cw->keyword); break;
@@ -1349,12 +1377,12 @@ public:
         case K::mac: ansiCodePage = 10000; break;
         case K::pc: ansiCodePage = 437; break;
         case K::pca: ansiCodePage = 850; break;
-        case K::trowd: rowDef = RowDef(); break;
-        case K::clbrdrb: case K::clbrdrl: case K::clbrdrr: case K::clbrdrt: rowDef.pendingBorder = true; break;
-        case K::clmgf: rowDef.pendingH = 1; break;
-        case K::clmrg: rowDef.pendingH = 2; break;
-        case K::clvmgf: rowDef.pendingV = 1; break;
-        case K::clvmrg: rowDef.pendingV = 2; break;
+        case K::trowd: rowDef() = RowDef(); break;
+        case K::clbrdrb: case K::clbrdrl: case K::clbrdrr: case K::clbrdrt: rowDef().pendingBorder = true; break;
+        case K::clmgf: rowDef().pendingH = 1; break;
+        case K::clmrg: rowDef().pendingH = 2; break;
+        case K::clvmgf: rowDef().pendingV = 1; break;
+        case K::clvmrg: rowDef().pendingV = 2; break;
         case K::pnlvlblt: p.pnKind = QTextListFormat::ListDisc; p.pnLevel = 1; break;
         case K::pnlvlbody: if (!p.pnKind) p.pnKind = QTextListFormat::ListDecimal; p.pnLevel = 1; break;
         case K::pnlvlcont: break;
@@ -1437,20 +1465,22 @@ public:
         case K::levelstartat: levelInProgress.start = v; break;
         case K::pnstart: p.pnStart = v; break;
         case K::cbpat: p.shading = v; break;
-        case K::cellx:
-            if (rowDef.cellx.size() < 256) {
-                rowDef.cellx << v;
-                rowDef.background << rowDef.pendingBackground;
-                rowDef.hmerge << rowDef.pendingH;
-                rowDef.vmerge << rowDef.pendingV;
-                rowDef.borders << rowDef.pendingBorder;
+        case K::cellx: {
+            RowDef &def = rowDef();
+            if (def.cellx.size() < 256) {
+                def.cellx << v;
+                def.background << def.pendingBackground;
+                def.hmerge << def.pendingH;
+                def.vmerge << def.pendingV;
+                def.borders << def.pendingBorder;
             }
-            rowDef.pendingBackground = -1;
-            rowDef.pendingH = rowDef.pendingV = 0;
-            rowDef.pendingBorder = false;
+            def.pendingBackground = -1;
+            def.pendingH = def.pendingV = 0;
+            def.pendingBorder = false;
             break;
-        case K::clcbpat: rowDef.pendingBackground = v; break;
-        case K::trleft: rowDef.left = v; break;
+        }
+        case K::clcbpat: rowDef().pendingBackground = v; break;
+        case K::trleft: rowDef().left = v; break;
         case K::deftab:
             if (v > 0) {
                 QTextOption o = doc->defaultTextOption();
@@ -1495,6 +1525,7 @@ public:
         case Dest::ListTable:
         case Dest::ListOverrideTable:
         case Dest::ShapeResult:
+        case Dest::NestTableProps:
             return;
         case Dest::Pict:
             pictHex(bytesIn);

@@ -409,11 +409,12 @@ public:
             const QString href = f.isAnchor() ? f.anchorHref() : QString();
             if (href != openLink) {
                 if (!openLink.isEmpty())
-                    body += "}}}";
+                    body += "}}"; // the result, then the field
                 if (!href.isEmpty()) {
                     body += "{\\field{\\*\\fldinst{HYPERLINK \"";
+                    // Field syntax escapes quotes and backslashes in an argument.
                     QString target = href;
-                    target.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("%22"));
+                    target.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
                     text(target);
                     body += "\"}}{\\fldrslt";
                 }
@@ -430,7 +431,7 @@ public:
             body += '}';
         }
         if (!openLink.isEmpty())
-            body += "}}}";
+            body += "}}";
     }
 
     // ending: "\par", "\cell", "\nestcell" or nothing for the document's last paragraph.
@@ -570,7 +571,7 @@ public:
     {
         QByteArray h = "{\\rtf1\\ansi\\ansicpg" + num(codePage) + "\\deff0\\uc1\n{\\fonttbl";
         for (int i = 0; i < fonts.size(); ++i) {
-            h += "{\\f" + num(i) + "\\fnil\\fcharset0 ";
+            h += "{\\f" + num(i) + "\\fnil\\fcharset" + num(codepage::charsetForCodePage(codePage)) + ' ';
             QByteArray save = body;
             body.clear();
             text(fonts[i]);

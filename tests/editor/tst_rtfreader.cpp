@@ -146,7 +146,7 @@ void TestRtfReader::characterFormats_data()
     row("font and half-point size", "\\f1\\fs21 x", "{\"x\" font=Courier New size=10.5}");
     row("bold italic", "\\b\\i x\\b0 y", "{\"x\" font=Arial size=12 b i} {\"y\" font=Arial size=12 i}");
     row("underline kinds", "\\ul a\\uldb b\\ulwave c\\ulnone d",
-        "{\"a\" font=Arial size=12 u1} {\"b\" font=Arial size=12 u1 uldb} {\"c\" font=Arial size=12 u6 ulwave} "
+        "{\"a\" font=Arial size=12 u1} {\"b\" font=Arial size=12 u1 uldb} {\"c\" font=Arial size=12 u6} "
         "{\"d\" font=Arial size=12}");
     row("strike and double strike", "\\strike a\\strike0\\striked1 b", "{\"a\" font=Arial size=12 strike} "
                                                                        "{\"b\" font=Arial size=12 strike dstrike}");
@@ -258,6 +258,13 @@ void TestRtfReader::tables_data()
                                   << QStringLiteral("P[]\nTABLE 1x2\n CELL 0,0\n  P[] {\"outer\" size=12}\n    TABLE 1x2\n     CELL 0,0\n"
                                                     "      P[] {\"in1\" size=12}\n     CELL 0,1\n      P[] {\"in2\" size=12}\n"
                                                     "  P[]\n CELL 0,1\n  P[] {\"right\" size=12}\nP[]\n");
+    QTest::newRow("nested table of two rows, as Word writes it") << QByteArray(
+        "{\\rtf1\\trowd\\cellx4000\\pard\\intbl\\itap2 r1\\nestcell{\\*\\nesttableprops\\trowd\\clcbpat0\\cellx1000\\nestrow}"
+        "{\\nonesttables\\par}\\pard\\intbl\\itap2 r2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
+        "{\\nonesttables\\par}\\pard\\intbl\\itap1 \\cell\\row}")
+                                                                 << QStringLiteral("P[]\nTABLE 1x1\n CELL 0,0\n  P[]\n    TABLE 2x1\n     CELL 0,0\n"
+                                                                                   "      P[] {\"r1\" size=12}\n     CELL 1,0\n      P[] {\"r2\" size=12}\n"
+                                                                                   "  P[]\nP[]\n");
     QTest::newRow("row end without a table is ignored") << QByteArray("{\\rtf1 a\\row b}")
                                                         << QStringLiteral("P[] {\"ab\" size=12}\n");
 }
