@@ -1,7 +1,6 @@
 """Shared helpers for the benchmark scripts: timing of whole commands and the
 inputs generated from the shared benchmark data, never kept in the repository."""
 import os
-import resource
 import statistics
 import subprocess
 import sys
@@ -27,13 +26,18 @@ def generated_rtf(size_bytes, seed):
 
 
 def run_once(cmd, stdout=None):
-    """Wall time in seconds and the peak resident size in MB of one run."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    """Wall time in seconds and the peak resident size in MB of one run (the
+    largest of the process and the descendants it waited for)."""
     start = time.perf_counter()
-    subprocess.run(cmd, check=True, stdout=stdout or subprocess.DEVNULL, stderr=subprocess.PIPE)
+    proc = subprocess.Popen(cmd, stdout=stdout or subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(proc.pid, 0)
     elapsed = time.perf_counter() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    return elapsed, max(before, after) / 1024.0
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    err = proc.stderr.read()
+    proc.stderr.close()
+    if proc.returncode != 0:
+        raise subprocess.CalledProcessError(proc.returncode, cmd, stderr=err)
+    return elapsed, usage.ru_maxrss / 1024.0
 
 
 def median_time(cmd, runs, stdout_path=None):
@@ -45,6 +49,16 @@ def median_time(cmd, runs, stdout_path=None):
         else:
             times.append(run_once(cmd)[0])
     return statistics.median(times)
+
+
+def interleaved_with_memory(ours_cmd, anchor_cmd, runs):
+    """Medians of time and of peak memory, ours and the anchor's, run turn about."""
+    ours, anchor = [], []
+    for _ in range(runs):
+        ours.append(run_once(ours_cmd))
+        anchor.append(run_once(anchor_cmd))
+    med = lambda xs, k: statistics.median(x[k] for x in xs)
+    return med(ours, 0), med(ours, 1), med(anchor, 0), med(anchor, 1)
 
 
 def interleaved(ours_cmd, anchor_cmd, runs, anchor_stdout=None):

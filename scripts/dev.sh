@@ -15,7 +15,7 @@ runtime_packages=(
   libcurl4-openssl-dev fonts-liberation2 breeze-icon-theme
 )
 test_packages=(
-  xvfb xauth poppler-utils python3-aiosmtpd imagemagick
+  xvfb xauth poppler-utils python3-aiosmtpd imagemagick libreoffice-writer-nogui
 )
 
 install_missing() {

@@ -8,6 +8,19 @@
 
 #include <cstdio>
 
+namespace {
+
+// Windowless work keeps stderr for the program's own messages: Qt's notice
+// about a missing runtime folder is no concern of a conversion.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    qt_message_output(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QStringList args;
@@ -18,6 +31,7 @@ int main(int argc, char *argv[])
         // Windowless work needs no display: documents are laid out offscreen.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(quietHandler);
         QGuiApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral(QUILLORA_NAME));
         QTextStream out(stdout);
