@@ -348,7 +348,6 @@ public:
     ListLevelDef levelInProgress;
     QMap<int, int> overrides; // ls -> list id
     int overrideId = 0, overrideLs = 0;
-    QHash<quint64, QTextList *> qtLists;
     QHash<int, int> lastLevel; // per \ls, the level of its latest item
 
     // Tables: a row definition per nesting level (index 0 for level 1)
@@ -386,7 +385,7 @@ public:
         fieldStack.clear();
         lists.clear();
         overrides.clear();
-        qtLists.clear();
+        listRuns.clear();
         lastLevel.clear();
         rowDefs = QList<RowDef>{RowDef()};
         tables.clear();
@@ -728,9 +727,57 @@ public:
             fmt.setProperty(textprop::ListStart, p.pnStart);
             fmt.setIndent(qBound(1, p.pnLevel, 9));
             key = (quint64(quint32(-p.pnKind)) << 8) | quint64(p.pnLevel);
+            fmt.setProperty(textprop::ListOverride, -p.pnKind);
+            fmt.setProperty(textprop::ListLevel, qBound(1, p.pnLevel, 9) - 1);
             return true;
         }
         return false;
+    }
+
+    // Qt renumbers every item of a QTextList each time one is added, so one
+    // list across a long document costs quadratic time. Items are kept in
+    // runs instead: a QTextList for each stretch of consecutive paragraphs of
+    // one list and level (at most kRunLength of them), and the number a run
+    // starts from carries the count on.
+    static constexpr int kRunLength = 256;
+    struct ListRun
+    {
+        QTextList *list = nullptr;
+        QTextBlock last;
+        int count = 0;
+        int next = 1; // the number of the next item
+    };
+    QHash<quint64, ListRun> listRuns;
+
+    void addToList(QTextListFormat lf, quint64 key)
+    {
+        const QTextBlock block = cursor.block();
+        const int start = lf.intProperty(textprop::ListStart);
+        auto it = listRuns.find(key);
+        if (it == listRuns.end())
+            it = listRuns.insert(key, ListRun{nullptr, QTextBlock(), 0, start});
+        ListRun &run = *it;
+        if (cur.para.ls > 0) {
+            // An item of an outer level ends the numbering of the inner
+            // levels: the next inner item starts again from its start.
+            const int level = qBound(0, cur.para.ilvl, 8);
+            const int last = lastLevel.value(cur.para.ls, level);
+            if (last < level) {
+                run.list = nullptr;
+                run.next = start;
+            }
+            lastLevel.insert(cur.para.ls, level);
+        }
+        if (run.list && run.count < kRunLength && block.previous() == run.last) {
+            run.list->add(block);
+        } else {
+            lf.setProperty(textprop::ListStart, run.next);
+            run.list = cursor.createList(lf);
+            run.count = 0;
+        }
+        run.last = block;
+        ++run.count;
+        ++run.next;
     }
 
     // Gives the current block the paragraph's properties.
@@ -741,22 +788,8 @@ public:
         cursor.setBlockCharFormat(charFormat(cur.chr));
         QTextListFormat lf;
         quint64 key = 0;
-        if (listFormatFor(cur.para, lf, key)) {
-            if (cur.para.ls > 0) {
-                // An item of an outer level ends the numbering of the inner
-                // levels: the next inner item starts again from its start.
-                const int level = qBound(0, cur.para.ilvl, 8);
-                const int last = lastLevel.value(cur.para.ls, level);
-                if (last < level)
-                    qtLists.remove(key);
-                lastLevel.insert(cur.para.ls, level);
-            }
-            QTextList *&list = qtLists[key];
-            if (list)
-                list->add(cursor.block());
-            else
-                list = cursor.createList(lf);
-        }
+        if (listFormatFor(cur.para, lf, key))
+            addToList(lf, key);
         pageBreakPending = false;
     }
 

@@ -66,8 +66,14 @@ public:
     QHash<QString, int> fontIndex;
     QList<QColor> colors;
     QHash<QRgb, int> colorIndex;
-    QList<QTextList *> lists;
-    QHash<QTextList *, int> listIndex;
+    // RTF lists: one per list of the source (runs of a long list share it) or
+    // per QTextList made here, each with the formats of its levels.
+    struct RtfList
+    {
+        QMap<int, QTextListFormat> levels;
+    };
+    QList<RtfList> lists;
+    QHash<QString, int> listIndex;
     QString defaultFamily;
     double defaultSize = 12.0;
 
@@ -121,14 +127,27 @@ public:
         return index;
     }
 
-    int listNumber(QTextList *list)
+    // The \ls number and \ilvl of a list's items.
+    std::pair<int, int> listNumber(QTextList *list)
     {
-        auto it = listIndex.constFind(list);
-        if (it != listIndex.cend())
-            return *it;
-        lists << list;
-        listIndex.insert(list, int(lists.size()));
-        return int(lists.size());
+        const QTextListFormat f = list->format();
+        const QString key = f.hasProperty(textprop::ListOverride)
+                                ? QStringLiteral("ls%1").arg(f.intProperty(textprop::ListOverride))
+                                : QStringLiteral("qt%1").arg(quintptr(list));
+        const int level = qBound(0, f.intProperty(textprop::ListLevel), 8);
+        auto it = listIndex.constFind(key);
+        int number;
+        if (it != listIndex.cend()) {
+            number = *it;
+        } else {
+            lists << RtfList();
+            number = int(lists.size());
+            listIndex.insert(key, number);
+        }
+        // The first run of a level, in document order, knows where it starts.
+        if (!lists[number - 1].levels.contains(level))
+            lists[number - 1].levels.insert(level, f);
+        return {number, level};
     }
 
     // ---- text
@@ -443,7 +462,8 @@ public:
         body += paraProps(bf, tableLevel);
         QTextList *list = b.textList();
         if (list) {
-            body += "\\ls" + num(listNumber(list)) + "\\ilvl0";
+            const auto [number, level] = listNumber(list);
+            body += "\\ls" + num(number) + "\\ilvl" + num(level);
         }
         body += charProps(b.charFormat());
         if (list)
@@ -565,6 +585,36 @@ public:
         }
     }
 
+    QByteArray listLevel(const QTextListFormat &lf, int level)
+    {
+        const int nfc = nfcForStyle(lf.style());
+        const int indent = 360 * qMax(1, lf.indent() > 0 ? lf.indent() : level + 1);
+        QByteArray h = "{\\listlevel\\levelnfc" + num(nfc) + "\\levelnfcn" + num(nfc)
+                       + "\\leveljc0\\levelfollow0\\levelstartat"
+                       + num(lf.hasProperty(textprop::ListStart) ? lf.intProperty(textprop::ListStart) : 1);
+        QString tmpl = lf.stringProperty(textprop::ListTemplate);
+        if (!lf.hasProperty(textprop::ListTemplate))
+            tmpl = nfc == 23 ? bulletFor(lf.style()) : QString(QChar(char16_t(level))) + u'.';
+        QByteArray save = body;
+        body.clear();
+        QByteArray numbers;
+        for (qsizetype k = 0; k < tmpl.size(); ++k) {
+            if (tmpl.at(k).unicode() < 9) {
+                // A level placeholder, and its place for \levelnumbers.
+                hexByte(tmpl.at(k).unicode());
+                numbers += "\\'";
+                numbers += QByteArray::number(int(k + 1), 16).rightJustified(2, '0');
+            } else {
+                text(tmpl.mid(k, 1));
+            }
+        }
+        h += "{\\leveltext\\'" + QByteArray::number(int(tmpl.size()), 16).rightJustified(2, '0') + body
+             + ";}{\\levelnumbers" + numbers + ";}";
+        body = save;
+        h += "\\fi-360\\li" + num(indent) + "}";
+        return h;
+    }
+
     // ---- the whole
 
     QByteArray header()
@@ -586,31 +636,19 @@ public:
         if (!lists.isEmpty()) {
             h += "{\\*\\listtable";
             for (int i = 0; i < lists.size(); ++i) {
-                const QTextListFormat lf = lists[i]->format();
-                const int nfc = nfcForStyle(lf.style());
-                const int indent = 360 * qMax(1, lf.indent());
-                h += "\n{\\list\\listtemplateid" + num(i + 1) + "\\listsimple{\\listlevel\\levelnfc" + num(nfc)
-                     + "\\levelnfcn" + num(nfc) + "\\leveljc0\\levelfollow0\\levelstartat" + num(lf.hasProperty(textprop::ListStart) ? lf.intProperty(textprop::ListStart) : 1);
-                QString tmpl = lf.stringProperty(textprop::ListTemplate);
-                if (!lf.hasProperty(textprop::ListTemplate))
-                    tmpl = nfc == 23 ? bulletFor(lf.style()) : QStringLiteral("\x00.");
-                QByteArray save = body;
-                body.clear();
-                QByteArray numbers;
-                for (qsizetype k = 0; k < tmpl.size(); ++k) {
-                    if (tmpl.at(k).unicode() < 9) {
-                        // A level placeholder, and its place for \levelnumbers.
-                        hexByte(tmpl.at(k).unicode());
-                        numbers += "\\'";
-                        numbers += QByteArray::number(int(k + 1), 16).rightJustified(2, '0');
-                    } else {
-                        text(tmpl.mid(k, 1));
+                const RtfList &list = lists[i];
+                const bool simple = list.levels.size() == 1 && list.levels.contains(0);
+                h += "\n{\\list\\listtemplateid" + num(i + 1) + (simple ? "\\listsimple" : "\\listhybrid");
+                const int levels = simple ? 1 : 9;
+                for (int level = 0; level < levels; ++level) {
+                    QTextListFormat lf = list.levels.value(level);
+                    if (!list.levels.contains(level)) {
+                        lf.setStyle(QTextListFormat::ListDecimal);
+                        lf.setIndent(level + 1);
                     }
+                    h += listLevel(lf, level);
                 }
-                h += "{\\leveltext\\'" + QByteArray::number(int(tmpl.size()), 16).rightJustified(2, '0') + body
-                     + ";}{\\levelnumbers" + numbers + ";}";
-                body = save;
-                h += "\\fi-360\\li" + num(indent) + "}{\\listname ;}\\listid" + num(i + 1) + "}";
+                h += "{\\listname ;}\\listid" + num(i + 1) + "}";
             }
             h += "}\n{\\*\\listoverridetable";
             for (int i = 0; i < lists.size(); ++i)

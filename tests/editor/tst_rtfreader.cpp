@@ -58,6 +58,7 @@ private Q_SLOTS:
     void paragraphFormats();
     void lists_data();
     void lists();
+    void longListsKeepCounting();
     void tables_data();
     void tables();
     void pictures();
@@ -219,6 +220,26 @@ void TestRtfReader::lists_data()
     QTest::newRow("old form: numbers from pnstart")
         << QByteArray("{\\rtf1\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart4{\\pntxta .}}a\\par b\\par\\pard c}")
         << QStringLiteral("4. a\r\n5. b\r\nc");
+}
+
+void TestRtfReader::longListsKeepCounting()
+{
+    // Items are held in runs of limited length; the numbers run on across
+    // runs and across paragraphs that interrupt the list.
+    QByteArray rtf = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid1}}"
+                     "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
+    for (int i = 1; i <= 600; ++i)
+        rtf += "\\pard\\ls1 item\\par";
+    rtf += "\\pard between\\par\\pard\\ls1 last}";
+    std::unique_ptr<QTextDocument> doc(readRtf(rtf));
+    QVERIFY(doc);
+    const QStringList lines = plaintext::exportText(*doc).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 602);
+    QCOMPARE(lines.at(0), QStringLiteral("1. item"));
+    QCOMPARE(lines.at(256), QStringLiteral("257. item"));
+    QCOMPARE(lines.at(599), QStringLiteral("600. item"));
+    QCOMPARE(lines.at(600), QStringLiteral("between"));
+    QCOMPARE(lines.at(601), QStringLiteral("601. last"));
 }
 
 void TestRtfReader::lists()
