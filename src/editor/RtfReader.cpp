@@ -191,17 +191,6 @@ QTextListFormat::Style styleForNfc(int nfc)
     }
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The target of a HYPERLINK field instruction: its first argument, or
 // "#name" for a \l bookmark link.
 // A quoted argument of a field instruction, starting at the quote; field
@@ -989,7 +978,7 @@ public:
     void pictHex(QByteArrayView text)
     {
         for (char c : text) {
-            const int v = hexDigit(c);
+            const int v = rtfHexValue(c);
             if (v < 0)
                 continue;
             if (pict.hexHigh) {

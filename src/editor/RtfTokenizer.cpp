@@ -7,7 +7,14 @@ namespace {
 inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-int hexValue(char c)
+// Control words are at most 32 letters and numbers at most 10 digits; longer
+// ones are cut, not trusted.
+constexpr int kMaxWord = 32;
+constexpr int kMaxDigits = 10;
+
+} // namespace
+
+int rtfHexValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -17,13 +24,6 @@ int hexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-// Control words are at most 32 letters and numbers at most 10 digits; longer
-// ones are cut, not trusted.
-constexpr int kMaxWord = 32;
-constexpr int kMaxDigits = 10;
-
-} // namespace
 
 RtfToken RtfTokenizer::next()
 {
@@ -104,8 +104,8 @@ RtfToken RtfTokenizer::next()
         }
         if (s == '\'') {
             ++m_pos;
-            const int hi = m_pos < n ? hexValue(d[m_pos]) : -1;
-            const int lo = m_pos + 1 < n ? hexValue(d[m_pos + 1]) : -1;
+            const int hi = m_pos < n ? rtfHexValue(d[m_pos]) : -1;
+            const int lo = m_pos + 1 < n ? rtfHexValue(d[m_pos + 1]) : -1;
             if (hi < 0 || lo < 0) {
                 // A broken escape is dropped with the one hex digit it had;
                 // what follows is read as usual.

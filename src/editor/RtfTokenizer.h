@@ -28,6 +28,9 @@ struct RtfToken
     QByteArrayView bytes; // Text, Binary
 };
 
+// The value of a hexadecimal digit, or -1.
+int rtfHexValue(char c);
+
 class RtfTokenizer
 {
 public:

@@ -22,66 +22,16 @@ QString Result::errorText() const
     return msg::bzipError().arg(code ? code : kUnexpectedEof);
 }
 
-Result compressStream(QIODevice &source, QIODevice &dest, const Progress &progress)
-{
-    Result result;
-    bz_stream bz{};
-    if (BZ2_bzCompressInit(&bz, kBlockSize, 0, 0) != BZ_OK) {
-        result.ok = false;
-        result.code = BZ_MEM_ERROR;
-        return result;
-    }
-    QByteArray in(kBufferSize, Qt::Uninitialized);
-    QByteArray out(kBufferSize, Qt::Uninitialized);
-    qint64 consumed = 0;
-    bool finishing = false;
-    for (;;) {
-        if (bz.avail_in == 0 && !finishing) {
-            const qint64 got = source.read(in.data(), kBufferSize);
-            if (got < 0) {
-                result.ok = false;
-                result.ioError = true;
-                break;
-            }
-            if (got == 0)
-                finishing = true;
-            bz.next_in = in.data();
-            bz.avail_in = static_cast<unsigned>(got);
-        }
-        bz.next_out = out.data();
-        bz.avail_out = kBufferSize;
-        const unsigned before = bz.avail_in;
-        const int rc = BZ2_bzCompress(&bz, finishing ? BZ_FINISH : BZ_RUN);
-        if (rc < 0) {
-            result.ok = false;
-            result.code = rc;
-            break;
-        }
-        consumed += before - bz.avail_in;
-        const qint64 produced = kBufferSize - bz.avail_out;
-        if (produced && !byteio::writeAll(dest, out.constData(), produced)) {
-            result.ok = false;
-            result.ioError = true;
-            break;
-        }
-        if (progress)
-            progress(consumed);
-        if (rc == BZ_STREAM_END)
-            break;
-    }
-    BZ2_bzCompressEnd(&bz);
-    return result;
-}
+namespace {
 
-Result decompressStream(QIODevice &source, QIODevice &dest, const Progress &progress)
+// Moves a whole stream through the (de)compressor: input in pieces of 64 KiB,
+// output through a 64 KiB buffer, progress after every step. `step` runs the
+// library once, told whether the input has ended.
+template <class Step>
+Result pump(bz_stream &bz, QIODevice &source, QIODevice &dest, const Progress &progress, bool detectTruncation,
+            Step step)
 {
     Result result;
-    bz_stream bz{};
-    if (BZ2_bzDecompressInit(&bz, 0, 0) != BZ_OK) {
-        result.ok = false;
-        result.code = BZ_MEM_ERROR;
-        return result;
-    }
     QByteArray in(kBufferSize, Qt::Uninitialized);
     QByteArray out(kBufferSize, Qt::Uninitialized);
     qint64 consumed = 0;
@@ -101,7 +51,7 @@ Result decompressStream(QIODevice &source, QIODevice &dest, const Progress &prog
         bz.next_out = out.data();
         bz.avail_out = kBufferSize;
         const unsigned before = bz.avail_in;
-        const int rc = BZ2_bzDecompress(&bz);
+        const int rc = step(inputDone);
         if (rc < 0) {
             result.ok = false;
             result.code = rc;
@@ -120,11 +70,33 @@ Result decompressStream(QIODevice &source, QIODevice &dest, const Progress &prog
             break;
         // With the input exhausted and nothing more coming out, the stream
         // was cut short: keep what was decompressed.
-        if (inputDone && bz.avail_in == 0 && produced == 0) {
+        if (detectTruncation && inputDone && bz.avail_in == 0 && produced == 0) {
             result.truncated = true;
             break;
         }
     }
+    return result;
+}
+
+} // namespace
+
+Result compressStream(QIODevice &source, QIODevice &dest, const Progress &progress)
+{
+    bz_stream bz{};
+    if (BZ2_bzCompressInit(&bz, kBlockSize, 0, 0) != BZ_OK)
+        return Result{false, BZ_MEM_ERROR, false, false};
+    const Result result = pump(bz, source, dest, progress, false,
+                               [&](bool inputDone) { return BZ2_bzCompress(&bz, inputDone ? BZ_FINISH : BZ_RUN); });
+    BZ2_bzCompressEnd(&bz);
+    return result;
+}
+
+Result decompressStream(QIODevice &source, QIODevice &dest, const Progress &progress)
+{
+    bz_stream bz{};
+    if (BZ2_bzDecompressInit(&bz, 0, 0) != BZ_OK)
+        return Result{false, BZ_MEM_ERROR, false, false};
+    const Result result = pump(bz, source, dest, progress, true, [&](bool) { return BZ2_bzDecompress(&bz); });
     BZ2_bzDecompressEnd(&bz);
     return result;
 }
