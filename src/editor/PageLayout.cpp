@@ -1,0 +1,130 @@
+#include "PageLayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// The layout's paint device: only its resolution matters. Qt scales the
+// document's 96-dpi lengths (indents, pictures) to it, so line breaks are
+// those of the printer, not of the screen.
+QImage *deviceFor(int dpi)
+{
+    static std::map<int, QImage> devices;
+    QImage &img = devices[dpi];
+    if (img.isNull()) {
+        img = QImage(1, 1, QImage::Format_RGB32);
+        const int dpm = int(std::lround(dpi / 0.0254));
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+    }
+    return &img;
+}
+
+} // namespace
+
+TPageLayout::TPageLayout(const QTextDocument &document, QSizeF textRectTwips, int dpi)
+    : m_copy(document.clone())
+{
+    m_pageWidth = textRectTwips.width() / 1440.0 * dpi;
+    m_pageHeight = qMax(1.0, textRectTwips.height() / 1440.0 * dpi);
+    QAbstractTextDocumentLayout *layout = m_copy->documentLayout();
+    layout->setPaintDevice(deviceFor(dpi));
+    m_copy->setDocumentMargin(0);
+    m_copy->setPageSize(QSizeF(m_pageWidth, m_pageHeight));
+    layout->documentSize(); // lays the whole copy out
+    m_textEnd = qMax(0, m_copy->characterCount() - 1);
+
+    // Each line belongs to the page its top lies on; a page starts at the
+    // smallest position among its lines (table rows can split a page into
+    // more than one range of positions).
+    std::map<int, int> starts;
+    int lastPage = 0;
+    int linesOnLastPage = 0;
+    bool lastPageOnlyFinalMark = false;
+    const QTextBlock lastBlock = m_copy->lastBlock();
+    for (QTextBlock b = m_copy->begin(); b.isValid(); b = b.next()) {
+        const QRectF br = layout->blockBoundingRect(b);
+        QTextLayout *tl = b.layout();
+        if (!tl)
+            continue;
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const double top = br.top() + line.y();
+            int page = int(std::floor(top / m_pageHeight + 1e-9));
+            // A line that Qt left across a page end goes on the next page.
+            if (top + line.height() > (page + 1) * m_pageHeight + 0.5 && line.height() <= m_pageHeight)
+                ++page;
+            const int pos = b.position() + line.textStart();
+            auto it = starts.find(page);
+            if (it == starts.end())
+                starts.emplace(page, pos);
+            else
+                it->second = std::min(it->second, pos);
+            if (page > lastPage) {
+                lastPage = page;
+                linesOnLastPage = 0;
+            }
+            if (page == lastPage) {
+                ++linesOnLastPage;
+                lastPageOnlyFinalMark = b == lastBlock && b.length() <= 1 && linesOnLastPage == 1;
+            }
+        }
+    }
+    // The final paragraph mark alone never makes a page.
+    if (lastPage > 0 && lastPageOnlyFinalMark)
+        starts.erase(lastPage);
+    for (const auto &[page, start] : starts) {
+        m_pageStarts << start;
+        m_pageTops << page * m_pageHeight;
+    }
+    if (m_pageStarts.isEmpty()) {
+        m_pageStarts << 0;
+        m_pageTops << 0.0;
+    }
+}
+
+TPageLayout::~TPageLayout() = default;
+
+QList<int> TPageLayout::pageEnds() const
+{
+    QList<int> ends;
+    for (int i = 0; i < m_pageStarts.size(); ++i)
+        ends << (i + 1 < m_pageStarts.size() ? m_pageStarts.at(i + 1) : m_textEnd);
+    return ends;
+}
+
+int TPageLayout::pageOfPosition(int position) const
+{
+    const auto it = std::upper_bound(m_pageStarts.begin(), m_pageStarts.end(), position);
+    return qMax(0, int(it - m_pageStarts.begin()) - 1);
+}
+
+int TPageLayout::formatRange(int first, int last, QPainter *painter) const
+{
+    const int page = pageOfPosition(first);
+    if (painter) {
+        const double top = m_pageTops.at(page);
+        painter->save();
+        painter->setClipRect(QRectF(0, 0, m_pageWidth, m_pageHeight));
+        painter->translate(0, -top);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(0, top, m_pageWidth, m_pageHeight);
+        m_copy->documentLayout()->draw(painter, ctx);
+        painter->restore();
+    }
+    if (page + 1 >= m_pageStarts.size())
+        return -1;
+    const int next = m_pageStarts.at(page + 1);
+    if (last >= 0 && last < next)
+        return -1;
+    return next;
+}

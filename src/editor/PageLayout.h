@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QSizeF>
+
+#include <memory>
+
+class QPainter;
+class QTextDocument;
+
+// The editor's format range: a copy of the document laid out for pages whose
+// text rectangle has a given size, with the characters each page holds.
+// Printing, the print preview and page counting all break pages here, so
+// they can never disagree.
+class TPageLayout
+{
+public:
+    // textRectTwips: width and height of the page's text rectangle in twips.
+    // dpi: the resolution the copy is laid out at (printers: 1200).
+    TPageLayout(const QTextDocument &document, QSizeF textRectTwips, int dpi = 1200);
+    ~TPageLayout();
+
+    int pageCount() const { return int(m_pageStarts.size()); }
+    // Entry i is the position where page i + 1 ends and the next begins; the
+    // last entry is the end of the text. One entry per page.
+    QList<int> pageEnds() const;
+    // The page (from 0) that holds a character position.
+    int pageOfPosition(int position) const;
+
+    // Lays out the page that starts at `first` and, with a painter, draws it
+    // with its top left corner at the painter's origin, in device pixels of
+    // the layout's resolution. Returns the first position of the next page,
+    // or -1 when this is the last page (or `last` lies on it; -1 for `last`
+    // means the end of the text).
+    int formatRange(int first, int last, QPainter *painter) const;
+
+    double pageHeightPixels() const { return m_pageHeight; }
+    double pageWidthPixels() const { return m_pageWidth; }
+
+private:
+    std::unique_ptr<QTextDocument> m_copy;
+    double m_pageWidth = 0, m_pageHeight = 0;
+    QList<int> m_pageStarts; // first position of each page
+    QList<double> m_pageTops; // where each page starts in the copy's layout
+    int m_textEnd = 0;
+};
