@@ -1,0 +1,322 @@
+#include "RichEditPro.h"
+
+#include "DocumentStreams.h"
+#include "PlainText.h"
+#include "RtfReader.h"
+#include "TextProperties.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QKeyEvent>
+#include <QStyleOptionGraphicsItem>
+#include <QTextCursor>
+#include <QTextDocument>
+
+// The text item: the document's view inside the scene. It refuses typing into
+// protected text and records what kind of action each edit is.
+class TEditorTextItem : public QGraphicsTextItem
+{
+public:
+    explicit TEditorTextItem(TRichEditPro *editor)
+        : m_editor(editor)
+    {
+        setTextInteractionFlags(Qt::TextEditorInteraction);
+    }
+
+protected:
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        // No dashed focus frame around the whole text.
+        QStyleOptionGraphicsItem plain(*option);
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QGraphicsTextItem::paint(painter, &plain, widget);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool edits = !event->text().isEmpty() || event->key() == Qt::Key_Backspace
+                           || event->key() == Qt::Key_Delete || event->key() == Qt::Key_Return
+                           || event->key() == Qt::Key_Enter || event->matches(QKeySequence::Cut)
+                           || event->matches(QKeySequence::Paste);
+        const bool navigation = event->modifiers() & Qt::ControlModifier && event->text().isEmpty()
+                                && !event->matches(QKeySequence::Cut) && !event->matches(QKeySequence::Paste);
+        if (edits && !navigation && m_editor->touchesProtected()) {
+            if (!m_editor->onProtectChange || !m_editor->onProtectChange()) {
+                event->accept();
+                return;
+            }
+        }
+        if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+            m_editor->setNextActionKind(TUndoKind::Delete);
+        else if (event->matches(QKeySequence::Cut))
+            m_editor->setNextActionKind(TUndoKind::Cut);
+        else if (event->matches(QKeySequence::Paste))
+            m_editor->setNextActionKind(TUndoKind::Paste);
+        QGraphicsTextItem::keyPressEvent(event);
+        m_editor->setNextActionKind(TUndoKind::Typing);
+    }
+
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override
+    {
+        m_editor->setNextActionKind(TUndoKind::DragDrop);
+        QGraphicsTextItem::dropEvent(event);
+        m_editor->setNextActionKind(TUndoKind::Typing);
+    }
+
+private:
+    TRichEditPro *m_editor;
+};
+
+TRichEditPro::TRichEditPro(QWidget *parent)
+    : QGraphicsView(parent)
+    , m_scene(new QGraphicsScene(this))
+    , m_item(new TEditorTextItem(this))
+{
+    setScene(m_scene);
+    m_scene->addItem(m_item);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundBrush(palette().color(QPalette::Base));
+    auto *doc = new QTextDocument(m_item);
+    doc->setUndoRedoEnabled(true);
+    m_item->setDocument(doc);
+    m_item->setFocus();
+    connect(doc, &QTextDocument::undoCommandAdded, this, [this] {
+        m_undoKinds << m_nextKind;
+        m_redoKinds.clear();
+    });
+    connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { updateSceneRect(); });
+    updateLayoutWidth();
+}
+
+TRichEditPro::~TRichEditPro() = default;
+
+QTextDocument *TRichEditPro::document() const
+{
+    return m_item->document();
+}
+
+QTextCursor TRichEditPro::textCursor() const
+{
+    return m_item->textCursor();
+}
+
+void TRichEditPro::setTextCursor(const QTextCursor &cursor)
+{
+    m_item->setTextCursor(cursor);
+    ensureVisible(m_item->boundingRect().adjusted(0, 0, 0, 0), 0, 0);
+}
+
+// ---- content
+
+void TRichEditPro::clear()
+{
+    document()->clear();
+    emptyUndoBuffer();
+    document()->setModified(false);
+}
+
+QString TRichEditPro::text() const
+{
+    return plaintext::documentText(*document());
+}
+
+void TRichEditPro::setText(const QString &text)
+{
+    if (text.startsWith(QLatin1String("{\\rtf")))
+        RtfReader().read(text.toLatin1(), *document());
+    else
+        plaintext::importText(*document(), text);
+    emptyUndoBuffer();
+}
+
+// ---- selection
+
+int TRichEditPro::selStart() const
+{
+    return textCursor().selectionStart();
+}
+
+int TRichEditPro::selLength() const
+{
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void TRichEditPro::setSelection(int start, int length)
+{
+    QTextCursor c(document());
+    const int end = qMax(0, document()->characterCount() - 1);
+    c.setPosition(qBound(0, start, end));
+    c.setPosition(qBound(0, start + length, end), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString TRichEditPro::selText() const
+{
+    QString t = textCursor().selectedText();
+    t.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    return t;
+}
+
+void TRichEditPro::replaceSelection(const QString &text)
+{
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(u'\r', u'\n');
+    c.beginEditBlock();
+    c.insertText(t);
+    c.endEditBlock();
+    c.setPosition(start);
+    c.setPosition(start + int(t.size()), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+// ---- formatting
+
+QTextCharFormat TRichEditPro::currentAttributes() const
+{
+    QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        c.select(QTextCursor::WordUnderCursor);
+    return c.charFormat();
+}
+
+void TRichEditPro::mergeCurrentAttributes(const QTextCharFormat &format)
+{
+    QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        c.select(QTextCursor::WordUnderCursor);
+    c.mergeCharFormat(format);
+}
+
+// ---- undo
+
+bool TRichEditPro::canUndo() const
+{
+    return document()->isUndoAvailable();
+}
+
+bool TRichEditPro::canRedo() const
+{
+    return document()->isRedoAvailable();
+}
+
+TUndoKind TRichEditPro::undoKind() const
+{
+    return canUndo() && !m_undoKinds.isEmpty() ? m_undoKinds.last() : TUndoKind::None;
+}
+
+TUndoKind TRichEditPro::redoKind() const
+{
+    return canRedo() && !m_redoKinds.isEmpty() ? m_redoKinds.last() : TUndoKind::None;
+}
+
+void TRichEditPro::undo()
+{
+    if (!canUndo())
+        return;
+    document()->undo(nullptr);
+    if (!m_undoKinds.isEmpty())
+        m_redoKinds << m_undoKinds.takeLast();
+}
+
+void TRichEditPro::redo()
+{
+    if (!canRedo())
+        return;
+    // Redoing re-adds no command; the kind moves back by hand.
+    const QList<TUndoKind> redoKinds = m_redoKinds;
+    document()->redo(nullptr);
+    m_redoKinds = redoKinds;
+    if (!m_redoKinds.isEmpty())
+        m_undoKinds << m_redoKinds.takeLast();
+}
+
+void TRichEditPro::emptyUndoBuffer()
+{
+    document()->clearUndoRedoStacks();
+    m_undoKinds.clear();
+    m_redoKinds.clear();
+}
+
+bool TRichEditPro::touchesProtected() const
+{
+    const QTextCursor c = textCursor();
+    QTextCursor probe(document());
+    if (c.hasSelection()) {
+        for (int pos = c.selectionStart(); pos < c.selectionEnd(); ++pos) {
+            probe.setPosition(pos + 1);
+            if (probe.charFormat().property(textprop::Protected).toBool())
+                return true;
+        }
+        return false;
+    }
+    // A caret between two protected characters is inside protected text.
+    const int pos = c.position();
+    if (pos == 0)
+        return false;
+    probe.setPosition(pos);
+    const bool before = probe.charFormat().property(textprop::Protected).toBool();
+    probe.setPosition(qMin(pos + 1, document()->characterCount() - 1));
+    const bool after = probe.charFormat().property(textprop::Protected).toBool() && probe.position() > pos;
+    return before && after;
+}
+
+// ---- view
+
+double TRichEditPro::zoomFactor() const
+{
+    return m_zoomNum > 0 && m_zoomDen > 0 ? double(m_zoomNum) / m_zoomDen : 1.0;
+}
+
+bool TRichEditPro::setZoom(int numerator, int denominator)
+{
+    if (!(numerator == 0 && denominator == 0)) {
+        if (numerator <= 0 || denominator <= 0)
+            return false;
+        const double ratio = double(numerator) / denominator;
+        if (ratio < 1.0 / 64 || ratio > 64)
+            return false;
+    }
+    m_zoomNum = numerator;
+    m_zoomDen = denominator;
+    resetTransform();
+    scale(zoomFactor(), zoomFactor());
+    updateLayoutWidth();
+    return true;
+}
+
+void TRichEditPro::setWordWrap(bool wrap)
+{
+    m_wordWrap = wrap;
+    updateLayoutWidth();
+}
+
+void TRichEditPro::setBackgroundColor(const QColor &color)
+{
+    setBackgroundBrush(color);
+}
+
+void TRichEditPro::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    updateLayoutWidth();
+}
+
+void TRichEditPro::updateLayoutWidth()
+{
+    // Text wraps at the window's width in document units, so a zoomed view
+    // shows the same lines, larger.
+    m_item->setTextWidth(m_wordWrap ? qMax(1.0, viewport()->width() / zoomFactor()) : -1);
+    updateSceneRect();
+}
+
+void TRichEditPro::updateSceneRect()
+{
+    m_scene->setSceneRect(m_item->boundingRect());
+}
