@@ -6,6 +6,10 @@
 #include "TextProperties.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
@@ -31,6 +35,89 @@ protected:
         QStyleOptionGraphicsItem plain(*option);
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         QGraphicsTextItem::paint(painter, &plain, widget);
+        if (m_editor->showSpecialSymbols())
+            paintSymbols(painter, option->exposedRect, widget);
+    }
+
+    // Each non-printing character gets its symbol at its own place, at its
+    // own size (the view's zoom scales both): tabs and line breaks as arrows
+    // two points smaller, paragraph ends, spaces and no-break spaces in the
+    // character's font, and a page break as a band across the whole width.
+    void paintSymbols(QPainter *painter, const QRectF &exposed, QWidget *widget)
+    {
+        QTextDocument *doc = document();
+        QAbstractTextDocumentLayout *layout = doc->documentLayout();
+        const QTextCursor sel = textCursor();
+        const QPalette pal = widget ? widget->palette() : QPalette();
+        const QColor selected = pal.color(QPalette::HighlightedText);
+        const QColor windowText = pal.color(QPalette::WindowText);
+        painter->save();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            const QRectF br = layout->blockBoundingRect(b);
+            if (br.bottom() < exposed.top())
+                continue;
+            if (br.top() > exposed.bottom())
+                break;
+            QTextLayout *tl = b.layout();
+            const QString text = b.text();
+            auto inSelection = [&](int pos) { return pos >= sel.selectionStart() && pos < sel.selectionEnd(); };
+            auto draw = [&](int offset, const QString &symbol, double x, const QTextLine &line, int smaller) {
+                QTextCursor at(doc);
+                at.setPosition(b.position() + qMin(offset + 1, b.length() - 1));
+                const QTextCharFormat cf = at.charFormat();
+                QFont f = cf.font();
+                if (smaller && f.pointSizeF() > 4)
+                    f.setPointSizeF(f.pointSizeF() - smaller);
+                painter->setFont(f);
+                QColor ink = cf.hasProperty(QTextFormat::ForegroundBrush) ? cf.foreground().color() : windowText;
+                if (inSelection(b.position() + offset))
+                    ink = selected;
+                painter->setPen(ink);
+                painter->drawText(QPointF(br.left() + x, br.top() + line.y() + line.ascent()), symbol);
+            };
+            for (int li = 0; tl && li < tl->lineCount(); ++li) {
+                const QTextLine line = tl->lineAt(li);
+                for (int i = line.textStart(); i < line.textStart() + line.textLength() && i < text.size(); ++i) {
+                    const QChar c = text.at(i);
+                    const double x = line.cursorToX(i);
+                    if (c == u'\t')
+                        draw(i, QStringLiteral("\u2192"), x, line, 2);
+                    else if (c == QChar::LineSeparator)
+                        draw(i, QStringLiteral("\u21b5"), x, line, 2);
+                    else if (c == u' ')
+                        draw(i, QStringLiteral("\u00b7"), x, line, 0);
+                    else if (c == QChar::Nbsp)
+                        draw(i, QStringLiteral("\u00b0"), x, line, 0);
+                }
+                if (li == tl->lineCount() - 1)
+                    draw(int(text.size()), QStringLiteral("\u00b6"), line.naturalTextWidth() + line.x(), line, 0);
+            }
+            if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                paintPageBreak(painter, br, b, pal);
+        }
+        painter->restore();
+    }
+
+    void paintPageBreak(QPainter *painter, const QRectF &block, const QTextBlock &b, const QPalette &pal)
+    {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPointSizeF(8);
+        painter->setFont(f);
+        const QString label = QStringLiteral("Page Break");
+        const QFontMetricsF fm(f, painter->device());
+        const double width = boundingRect().width();
+        const double h = fm.height();
+        const double y = qMax(0.0, block.top() - h);
+        const double tw = fm.horizontalAdvance(label);
+        const double tx = (width - tw) / 2;
+        const QTextCursor sel = textCursor();
+        const bool selected = b.position() >= sel.selectionStart() && b.position() < sel.selectionEnd();
+        if (selected)
+            painter->fillRect(QRectF(0, y, width, h), pal.color(QPalette::Highlight));
+        painter->setPen(selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText));
+        painter->drawLine(QPointF(0, y + h / 2), QPointF(tx - 4, y + h / 2));
+        painter->drawLine(QPointF(tx + tw + 4, y + h / 2), QPointF(width, y + h / 2));
+        painter->drawText(QPointF(tx, y + fm.ascent()), label);
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -300,6 +387,12 @@ void TRichEditPro::setWordWrap(bool wrap)
 void TRichEditPro::setBackgroundColor(const QColor &color)
 {
     setBackgroundBrush(color);
+}
+
+void TRichEditPro::setShowSpecialSymbols(bool show)
+{
+    m_symbols = show;
+    m_item->update();
 }
 
 void TRichEditPro::resizeEvent(QResizeEvent *event)

@@ -69,6 +69,9 @@ public:
     void setWordWrap(bool wrap);
     bool wordWrap() const { return m_wordWrap; }
     void setBackgroundColor(const QColor &color);
+    // Non-printing symbols painted over the text.
+    void setShowSpecialSymbols(bool show);
+    bool showSpecialSymbols() const { return m_symbols; }
 
     // Asked before typing changes protected text; true lets it through.
     std::function<bool()> onProtectChange;
@@ -86,6 +89,7 @@ private:
     TEditorTextItem *m_item;
     int m_zoomNum = 0, m_zoomDen = 0;
     bool m_wordWrap = true;
+    bool m_symbols = false;
     TUndoKind m_nextKind = TUndoKind::Typing;
     QList<TUndoKind> m_undoKinds, m_redoKinds;
 };

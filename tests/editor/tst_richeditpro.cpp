@@ -23,6 +23,7 @@ private Q_SLOTS:
     void zoomScalesTextAndPictures();
     void zoomRefusals_data();
     void zoomRefusals();
+    void nonPrintingSymbolsPicture();
 
 private:
     TRichEditPro *m_edit = nullptr;
@@ -195,6 +196,20 @@ void TestRichEditPro::zoomRefusals()
         QCOMPARE(m_edit->zoomNumerator(), 3);
         QCOMPARE(m_edit->zoomDenominator(), 2);
     }
+}
+
+void TestRichEditPro::nonPrintingSymbolsPicture()
+{
+    m_edit->setText(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs28 Tab\\tab stop, spaces and a"
+                                   "\\~no-break space\\line line break\\par Next paragraph\\page After the page break\\par}"));
+    const QImage plain = m_edit->viewport()->grab().toImage();
+    m_edit->setShowSpecialSymbols(true);
+    QCoreApplication::processEvents();
+    const QImage marked = m_edit->viewport()->grab().toImage();
+    QVERIFY(plain != marked);
+    const QString out = qEnvironmentVariable("QUILLORA_SCREENSHOTS");
+    if (!out.isEmpty())
+        marked.save(out + QStringLiteral("/nonprinting-symbols.png"));
 }
 
 QTEST_MAIN(TestRichEditPro)
