@@ -3,6 +3,7 @@
 #include "DocumentStreams.h"
 #include "PlainText.h"
 #include "RtfReader.h"
+#include "RtfWriter.h"
 #include "TextProperties.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,6 +13,8 @@
 #include <QTextLayout>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QGraphicsSceneMouseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStyleOptionGraphicsItem>
 #include <QTextCursor>
@@ -142,6 +145,28 @@ protected:
             m_editor->setNextActionKind(TUndoKind::Paste);
         QGraphicsTextItem::keyPressEvent(event);
         m_editor->setNextActionKind(TUndoKind::Typing);
+        m_editor->noteSelection();
+    }
+
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        QGraphicsTextItem::mousePressEvent(event);
+        m_editor->noteSelection();
+    }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        QGraphicsTextItem::mouseMoveEvent(event);
+        m_editor->noteSelection();
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        QGraphicsTextItem::mouseReleaseEvent(event);
+        m_editor->noteSelection();
+    }
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        QGraphicsTextItem::inputMethodEvent(event);
+        m_editor->noteSelection();
     }
 
     void dropEvent(QGraphicsSceneDragDropEvent *event) override
@@ -175,6 +200,11 @@ TRichEditPro::TRichEditPro(QWidget *parent)
     });
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { updateSceneRect(); });
+    connect(doc, &QTextDocument::contentsChanged, this, [this] {
+        if (m_notify)
+            Q_EMIT changed();
+    });
+
     updateLayoutWidth();
 }
 
@@ -193,7 +223,20 @@ QTextCursor TRichEditPro::textCursor() const
 void TRichEditPro::setTextCursor(const QTextCursor &cursor)
 {
     m_item->setTextCursor(cursor);
-    ensureVisible(m_item->boundingRect().adjusted(0, 0, 0, 0), 0, 0);
+    const QRectF caret = m_item->document()->documentLayout()->blockBoundingRect(cursor.block());
+    ensureVisible(m_item->mapRectToScene(caret), 0, 0);
+    noteSelection();
+}
+
+void TRichEditPro::noteSelection()
+{
+    const QTextCursor c = m_item->textCursor();
+    if (c.anchor() == m_lastAnchor && c.position() == m_lastPosition)
+        return;
+    m_lastAnchor = c.anchor();
+    m_lastPosition = c.position();
+    if (m_notify)
+        Q_EMIT selectionChanged();
 }
 
 // ---- content
@@ -217,6 +260,225 @@ void TRichEditPro::setText(const QString &text)
     else
         plaintext::importText(*document(), text);
     emptyUndoBuffer();
+}
+
+// ---- streams
+
+bool TRichEditPro::loadFromData(const QByteArray &data, StreamFormat format, int mode, QString *error)
+{
+    const int encoding = mode & SFF_UNICODE ? plaintext::Unicode : m_textEncoding;
+    const bool rtf = format == SF_RTF ? RtfReader::looksLikeRtf(data) || data.isEmpty() : RtfReader::looksLikeRtf(data);
+    if (mode & SFF_SELECTION) {
+        QTextCursor c = textCursor();
+        if (rtf) {
+            RtfReader reader;
+            reader.setProgress(onLoadProgress);
+            if (!reader.insert(data, c)) {
+                if (error)
+                    *error = QStringLiteral("Failed to Load Stream");
+                return false;
+            }
+        } else {
+            c.insertText(plaintext::decode(data, encoding).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        }
+        setTextCursor(c);
+        return true;
+    }
+    QTextDocument *doc = document();
+    if (rtf) {
+        RtfReader reader;
+        reader.setProgress(onLoadProgress);
+        if (!reader.read(data, *doc)) {
+            if (error)
+                *error = QStringLiteral("Failed to Load Stream");
+            return false;
+        }
+    } else {
+        plaintext::importText(*doc, plaintext::decode(data, encoding));
+        if (onLoadProgress)
+            onLoadProgress(data.size(), data.size());
+    }
+    emptyUndoBuffer();
+    // After reading, the selection is at the start of the text.
+    QTextCursor start(doc);
+    setTextCursor(start);
+    return true;
+}
+
+QByteArray TRichEditPro::saveToData(StreamFormat format, int mode) const
+{
+    const int encoding = mode & SFF_UNICODE ? plaintext::Unicode : m_textEncoding;
+    const QTextCursor c = textCursor();
+    if (mode & SFF_SELECTION) {
+        if (format == SF_RTF)
+            return RtfWriter().write(*document(), c.selectionStart(), c.selectionEnd());
+        return plaintext::encode(selText(), encoding);
+    }
+    return docstream::save(*document(), format == SF_RTF ? docstream::Format::Rtf : docstream::Format::Text,
+                           encoding);
+}
+
+void TRichEditPro::insertRtf(const QByteArray &rtf)
+{
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    if (!RtfReader().insert(rtf, c))
+        c.insertText(QString::fromLatin1(rtf));
+    c.setPosition(start);
+    setTextCursor(c);
+}
+
+// ---- lines and words
+
+namespace {
+
+// Display lines in document order: (block, line number within it).
+struct LineRef
+{
+    QTextBlock block;
+    int line = -1;
+};
+
+} // namespace
+
+static LineRef lineAt(const QTextDocument *doc, int n)
+{
+    if (n < 0)
+        return {};
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const int count = qMax(1, b.layout() ? b.layout()->lineCount() : 1);
+        if (n < count)
+            return {b, n};
+        n -= count;
+    }
+    return {};
+}
+
+int TRichEditPro::lineCount() const
+{
+    int n = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        n += qMax(1, b.layout() ? b.layout()->lineCount() : 1);
+    return n;
+}
+
+int TRichEditPro::lineFromChar(int position) const
+{
+    int n = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const int count = qMax(1, b.layout() ? b.layout()->lineCount() : 1);
+        if (position < b.position() + b.length()) {
+            if (!b.layout() || b.layout()->lineCount() == 0)
+                return n;
+            const QTextLine line = b.layout()->lineForTextPosition(qMax(0, position - b.position()));
+            return n + (line.isValid() ? line.lineNumber() : count - 1);
+        }
+        n += count;
+    }
+    return qMax(0, n - 1);
+}
+
+int TRichEditPro::lineIndex(int line) const
+{
+    const LineRef r = lineAt(document(), line);
+    if (!r.block.isValid())
+        return -1;
+    if (!r.block.layout() || r.block.layout()->lineCount() == 0)
+        return r.block.position();
+    return r.block.position() + r.block.layout()->lineAt(r.line).textStart();
+}
+
+int TRichEditPro::lineLength(int line) const
+{
+    const LineRef r = lineAt(document(), line);
+    if (!r.block.isValid())
+        return 0;
+    if (!r.block.layout() || r.block.layout()->lineCount() == 0)
+        return r.block.length() - 1;
+    return r.block.layout()->lineAt(r.line).textLength();
+}
+
+QString TRichEditPro::lineText(int line) const
+{
+    const int start = lineIndex(line);
+    return start < 0 ? QString() : textRange(start, start + lineLength(line));
+}
+
+int TRichEditPro::firstVisibleLine() const
+{
+    const QPointF top = m_item->mapFromScene(mapToScene(QPoint(0, 0)));
+    return lineFromChar(qMax(0, document()->documentLayout()->hitTest(top, Qt::FuzzyHit)));
+}
+
+int TRichEditPro::textLength() const
+{
+    return qMax(0, document()->characterCount() - 1);
+}
+
+QString TRichEditPro::textRange(int start, int end) const
+{
+    QTextCursor c(document());
+    const int last = textLength();
+    c.setPosition(qBound(0, start, last));
+    c.setPosition(qBound(0, end, last), QTextCursor::KeepAnchor);
+    QString t = c.selectedText();
+    t.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    return t;
+}
+
+QString TRichEditPro::wordAtCaret() const
+{
+    QTextCursor c = textCursor();
+    c.clearSelection();
+    c.select(QTextCursor::WordUnderCursor);
+    return c.selectedText().trimmed();
+}
+
+int TRichEditPro::moveWordLeft(int position) const
+{
+    QTextCursor c(document());
+    c.setPosition(qBound(0, position, textLength()));
+    c.movePosition(QTextCursor::PreviousWord);
+    return c.position();
+}
+
+int TRichEditPro::wordLeftEdge(int position) const
+{
+    QTextCursor c(document());
+    c.setPosition(qBound(0, position, textLength()));
+    c.movePosition(QTextCursor::StartOfWord);
+    return c.position();
+}
+
+int TRichEditPro::wordRightEdge(int position) const
+{
+    QTextCursor c(document());
+    c.setPosition(qBound(0, position, textLength()));
+    c.movePosition(QTextCursor::EndOfWord);
+    return c.position();
+}
+
+// ---- notifications
+
+void TRichEditPro::freeze()
+{
+    if (m_freeze++ == 0)
+        viewport()->setUpdatesEnabled(false);
+}
+
+void TRichEditPro::unfreeze()
+{
+    if (m_freeze > 0 && --m_freeze == 0) {
+        viewport()->setUpdatesEnabled(true);
+        viewport()->update();
+    }
+}
+
+bool TRichEditPro::setChangeNotifications(bool on)
+{
+    const bool was = m_notify;
+    m_notify = on;
+    return was;
 }
 
 // ---- selection

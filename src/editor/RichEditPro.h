@@ -35,6 +35,42 @@ public:
     // Sets the whole text; read as RTF when it starts with the RTF header.
     void setText(const QString &text);
 
+    // Stream-in and stream-out: rich text or plain text, optionally only the
+    // selection (reading replaces it), plain text optionally UTF-16 with its
+    // mark. Reading falls back to the other format; "Failed to Load Stream"
+    // and "Failed to Save Stream" are the errors.
+    enum StreamFormat { SF_RTF, SF_TEXT };
+    enum StreamMode { SFF_SELECTION = 1, SFF_PLAINRTF = 2, SFF_NOOBJECTS = 4, SFF_UNICODE = 8 };
+    bool loadFromData(const QByteArray &data, StreamFormat format, int mode = 0, QString *error = nullptr);
+    QByteArray saveToData(StreamFormat format, int mode = 0) const;
+    // Streams RTF in at the selection, then puts the caret back where the selection began.
+    void insertRtf(const QByteArray &rtf);
+    // The 8-bit code page of plain text outside Unicode mode ("Encoding").
+    void setTextEncoding(int encoding) { m_textEncoding = encoding; }
+
+    // ---- lines (display lines: word wrap makes more of them than paragraphs)
+    int lineCount() const;
+    int lineFromChar(int position) const;
+    int lineIndex(int line) const;   // first position of the line, -1 past the end
+    int lineLength(int line) const;
+    QString lineText(int line) const;
+    int firstVisibleLine() const;
+    int textLength() const;
+    QString textRange(int start, int end) const;
+
+    // ---- words
+    QString wordAtCaret() const;
+    int moveWordLeft(int position) const; // the break one word to the left
+    int wordLeftEdge(int position) const;
+    int wordRightEdge(int position) const;
+
+    // ---- notifications
+    // Nestable: the display repaints again when every freeze is undone.
+    void freeze();
+    void unfreeze();
+    // Returns the previous setting.
+    bool setChangeNotifications(bool on);
+
     // ---- selection
     int selStart() const;
     int selLength() const;
@@ -75,6 +111,12 @@ public:
 
     // Asked before typing changes protected text; true lets it through.
     std::function<bool()> onProtectChange;
+    // Load progress: bytes read so far, total.
+    std::function<void(qint64, qint64)> onLoadProgress;
+
+Q_SIGNALS:
+    void changed();
+    void selectionChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -82,6 +124,8 @@ protected:
 private:
     friend class TEditorTextItem;
     bool touchesProtected() const;
+    void noteSelection();
+    int m_lastAnchor = 0, m_lastPosition = 0;
     void updateLayoutWidth();
     void updateSceneRect();
 
@@ -90,6 +134,9 @@ private:
     int m_zoomNum = 0, m_zoomDen = 0;
     bool m_wordWrap = true;
     bool m_symbols = false;
+    int m_textEncoding = 4;
+    int m_freeze = 0;
+    bool m_notify = true;
     TUndoKind m_nextKind = TUndoKind::Typing;
     QList<TUndoKind> m_undoKinds, m_redoKinds;
 };

@@ -24,6 +24,11 @@ private Q_SLOTS:
     void zoomRefusals_data();
     void zoomRefusals();
     void nonPrintingSymbolsPicture();
+    void displayLines();
+    void streams();
+    void insertRtfPutsTheCaretBack();
+    void words();
+    void notifications();
 
 private:
     TRichEditPro *m_edit = nullptr;
@@ -210,6 +215,106 @@ void TestRichEditPro::nonPrintingSymbolsPicture()
     const QString out = qEnvironmentVariable("QUILLORA_SCREENSHOTS");
     if (!out.isEmpty())
         marked.save(out + QStringLiteral("/nonprinting-symbols.png"));
+}
+
+void TestRichEditPro::displayLines()
+{
+    m_edit->resize(200, 300);
+    QCoreApplication::processEvents();
+    const QString para = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    m_edit->setText(para + QStringLiteral("\r\nshort"));
+    QVERIFY(m_edit->lineCount() > 2); // word wrap makes more lines than paragraphs
+    QString joined;
+    const int lastOfFirst = m_edit->lineFromChar(int(para.size()) - 1);
+    for (int n = 0; n <= lastOfFirst; ++n) {
+        QCOMPARE(m_edit->lineFromChar(m_edit->lineIndex(n)), n);
+        joined += m_edit->lineText(n);
+    }
+    QCOMPARE(joined, para);
+    QCOMPARE(m_edit->lineText(lastOfFirst + 1), QStringLiteral("short"));
+    QCOMPARE(m_edit->lineIndex(m_edit->lineCount()), -1);
+    QCOMPARE(m_edit->textLength(), int(para.size()) + 6);
+    QCOMPARE(m_edit->textRange(0, 3), QStringLiteral("one"));
+    QCOMPARE(m_edit->firstVisibleLine(), 0);
+}
+
+void TestRichEditPro::streams()
+{
+    m_edit->setText(QStringLiteral("caf\u00e9\r\nline"));
+    const QByteArray unicode = m_edit->saveToData(TRichEditPro::SF_TEXT, TRichEditPro::SFF_UNICODE);
+    QVERIFY(unicode.startsWith("\xff\xfe"));
+    QVERIFY(m_edit->loadFromData(unicode, TRichEditPro::SF_TEXT, TRichEditPro::SFF_UNICODE));
+    QCOMPARE(m_edit->text(), QStringLiteral("caf\u00e9\r\nline"));
+    QCOMPARE(m_edit->selStart(), 0); // after reading, the caret is at the start
+
+    // Only the selection, out and in.
+    m_edit->setSelection(5, 4);
+    const QByteArray rtf = m_edit->saveToData(TRichEditPro::SF_RTF, TRichEditPro::SFF_SELECTION);
+    QVERIFY(rtf.startsWith("{\\rtf1"));
+    QVERIFY(rtf.contains("line") && !rtf.contains("caf"));
+    m_edit->setSelection(0, 3);
+    QVERIFY(m_edit->loadFromData("{\\rtf1 {\\b Tea}}", TRichEditPro::SF_RTF, TRichEditPro::SFF_SELECTION));
+    QCOMPARE(m_edit->text(), QStringLiteral("Tea\u00e9\r\nline"));
+
+    // Asked for rich text, given plain text: read as text.
+    QVERIFY(m_edit->loadFromData("just text", TRichEditPro::SF_RTF));
+    QCOMPARE(m_edit->text(), QStringLiteral("just text"));
+    // Progress reaches the end.
+    qint64 last = -1, total = 0;
+    m_edit->onLoadProgress = [&](qint64 done, qint64 all) {
+        last = done;
+        total = all;
+    };
+    QVERIFY(m_edit->loadFromData("{\\rtf1 x}", TRichEditPro::SF_RTF));
+    QCOMPARE(last, total);
+}
+
+void TestRichEditPro::insertRtfPutsTheCaretBack()
+{
+    m_edit->setText(QStringLiteral("ab"));
+    m_edit->setSelection(1, 0);
+    m_edit->insertRtf("{\\rtf1 {\\i XY}}");
+    QCOMPARE(m_edit->text(), QStringLiteral("aXYb"));
+    QCOMPARE(m_edit->selStart(), 1);
+    QCOMPARE(m_edit->selLength(), 0);
+}
+
+void TestRichEditPro::words()
+{
+    m_edit->setText(QStringLiteral("alpha beta gamma"));
+    m_edit->setSelection(8, 0);
+    QCOMPARE(m_edit->wordAtCaret(), QStringLiteral("beta"));
+    QCOMPARE(m_edit->wordLeftEdge(8), 6);
+    QCOMPARE(m_edit->wordRightEdge(8), 10);
+    QCOMPARE(m_edit->moveWordLeft(8), 6);
+    QCOMPARE(m_edit->moveWordLeft(6), 0);
+}
+
+void TestRichEditPro::notifications()
+{
+    int changes = 0, selections = 0;
+    connect(m_edit, &TRichEditPro::changed, this, [&] { ++changes; });
+    connect(m_edit, &TRichEditPro::selectionChanged, this, [&] { ++selections; });
+    QTest::keyClicks(m_edit->viewport(), QStringLiteral("ab"));
+    QVERIFY(changes >= 2);
+    QVERIFY(selections >= 2);
+    QVERIFY(m_edit->setChangeNotifications(false));
+    changes = selections = 0;
+    QTest::keyClicks(m_edit->viewport(), QStringLiteral("c"));
+    m_edit->setSelection(0, 1);
+    QCOMPARE(changes, 0);
+    QCOMPARE(selections, 0);
+    QVERIFY(!m_edit->setChangeNotifications(true));
+    m_edit->setSelection(1, 1);
+    QCOMPARE(selections, 1);
+
+    // Freezing nests: the display comes back with the last unfreeze.
+    m_edit->freeze();
+    m_edit->freeze();
+    m_edit->unfreeze();
+    QVERIFY(!m_edit->viewport()->updatesEnabled());
+    m_edit->unfreeze();
+    QVERIFY(m_edit->viewport()->updatesEnabled());
 }
 
 QTEST_MAIN(TestRichEditPro)
