@@ -7,6 +7,11 @@
 #include "TextProperties.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
@@ -19,6 +24,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 // The text item: the document's view inside the scene. It refuses typing into
 // protected text and records what kind of action each edit is.
@@ -541,6 +547,179 @@ void TRichEditPro::mergeCurrentAttributes(const QTextCharFormat &format)
     if (!c.hasSelection())
         c.select(QTextCursor::WordUnderCursor);
     c.mergeCharFormat(format);
+}
+
+// ---- paragraphs
+
+namespace {
+constexpr double kPxPerPoint = 96.0 / 72.0;
+}
+
+TParaAttributes TRichEditPro::paraAttributes() const
+{
+    const QTextBlockFormat f = textCursor().blockFormat();
+    TParaAttributes a;
+    const Qt::Alignment al = f.alignment() & Qt::AlignHorizontal_Mask;
+    a.alignment = al & Qt::AlignRight ? 1 : al & Qt::AlignHCenter ? 2 : al & Qt::AlignJustify ? 3 : 0;
+    // Qt keeps the left margin of all lines and the first line's offset from it.
+    a.firstIndent = (f.leftMargin() + f.textIndent()) / kPxPerPoint;
+    a.leftIndent = -f.textIndent() / kPxPerPoint;
+    a.rightIndent = f.rightMargin() / kPxPerPoint;
+    a.spaceBefore = f.topMargin() / kPxPerPoint;
+    a.spaceAfter = f.bottomMargin() / kPxPerPoint;
+    for (const QTextOption::Tab &t : f.tabPositions())
+        a.tabs << t.position / kPxPerPoint;
+    return a;
+}
+
+void TRichEditPro::setParaAttributes(const TParaAttributes &a)
+{
+    QTextBlockFormat f;
+    static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+    f.setAlignment(aligns[qBound(0, a.alignment, 3)]);
+    f.setLeftMargin((a.firstIndent + a.leftIndent) * kPxPerPoint);
+    f.setTextIndent(-a.leftIndent * kPxPerPoint);
+    f.setRightMargin(a.rightIndent * kPxPerPoint);
+    f.setTopMargin(a.spaceBefore * kPxPerPoint);
+    f.setBottomMargin(a.spaceAfter * kPxPerPoint);
+    QList<QTextOption::Tab> tabs;
+    for (double t : a.tabs)
+        tabs << QTextOption::Tab(t * kPxPerPoint, QTextOption::LeftTab);
+    f.setTabPositions(tabs);
+    QTextCursor c = textCursor();
+    c.mergeBlockFormat(f);
+}
+
+void TRichEditPro::setDefaultTabWidth(double points)
+{
+    QTextOption o = document()->defaultTextOption();
+    o.setTabStopDistance(points * kPxPerPoint);
+    document()->setDefaultTextOption(o);
+}
+
+double TRichEditPro::defaultTabWidth() const
+{
+    return document()->defaultTextOption().tabStopDistance() / kPxPerPoint;
+}
+
+// ---- clipboard
+
+namespace {
+const QString kRtfMime = QStringLiteral("text/rtf");
+const QString kRtfMimeAlt = QStringLiteral("application/rtf");
+const QString kRichText = QStringLiteral("Rich Text Format");
+const QString kRichTextNoObjects = QStringLiteral("Rich Text Format Without Objects");
+const QString kUnformatted = QStringLiteral("Unformatted text");
+const QString kBitmap = QStringLiteral("Windows Bitmap");
+
+QByteArray clipboardRtf(const QMimeData *m)
+{
+    if (!m)
+        return QByteArray();
+    if (m->hasFormat(kRtfMime))
+        return m->data(kRtfMime);
+    if (m->hasFormat(kRtfMimeAlt))
+        return m->data(kRtfMimeAlt);
+    return QByteArray();
+}
+} // namespace
+
+void TRichEditPro::copy()
+{
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return;
+    auto *m = new QMimeData;
+    const QByteArray rtf = RtfWriter().write(*document(), c.selectionStart(), c.selectionEnd());
+    m->setData(kRtfMime, rtf);
+    m->setData(kRtfMimeAlt, rtf);
+    m->setText(selText());
+    QGuiApplication::clipboard()->setMimeData(m);
+}
+
+void TRichEditPro::cut()
+{
+    if (!textCursor().hasSelection() || touchesProtected())
+        return;
+    copy();
+    setNextActionKind(TUndoKind::Cut);
+    QTextCursor c = textCursor();
+    c.removeSelectedText();
+    setNextActionKind(TUndoKind::Typing);
+    setTextCursor(c);
+}
+
+bool TRichEditPro::canPaste() const
+{
+    return !pasteSpecialFormats().isEmpty();
+}
+
+QStringList TRichEditPro::pasteSpecialFormats() const
+{
+    const QMimeData *m = QGuiApplication::clipboard()->mimeData();
+    QStringList formats;
+    if (!m)
+        return formats;
+    if (!clipboardRtf(m).isEmpty())
+        formats << kRichText << kRichTextNoObjects;
+    if (m->hasText())
+        formats << kUnformatted;
+    if (m->hasImage())
+        formats << kBitmap;
+    return formats;
+}
+
+void TRichEditPro::paste()
+{
+    const QStringList formats = pasteSpecialFormats();
+    if (!formats.isEmpty())
+        pasteSpecial(formats.first());
+}
+
+bool TRichEditPro::pasteSpecial(const QString &format)
+{
+    const QMimeData *m = QGuiApplication::clipboard()->mimeData();
+    if (!m || !pasteSpecialFormats().contains(format))
+        return false;
+    setNextActionKind(TUndoKind::Paste);
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    if (format == kRichText || format == kRichTextNoObjects) {
+        QTextDocument piece;
+        RtfReader().read(clipboardRtf(m), piece);
+        if (format == kRichTextNoObjects) {
+            // Pictures are the objects rich text can carry here.
+            QTextCursor scan(&piece);
+            while (!(scan = piece.find(QString(QChar::ObjectReplacementCharacter), scan)).isNull())
+                scan.removeSelectedText();
+        }
+        // The last paragraph mark of the piece is not pasted.
+        QTextCursor all(&piece);
+        all.select(QTextCursor::Document);
+        c.insertFragment(all.selection());
+        for (const QTextFormat &f : piece.allFormats())
+            if (f.isImageFormat()) {
+                const QString name = f.toImageFormat().name();
+                document()->addResource(QTextDocument::ImageResource, QUrl(name),
+                                        piece.resource(QTextDocument::ImageResource, QUrl(name)));
+            }
+    } else if (format == kUnformatted) {
+        c.insertText(m->text().replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    } else if (format == kBitmap) {
+        const QImage image = qvariant_cast<QImage>(m->imageData());
+        static int pasted = 0;
+        const QString name = QStringLiteral("quillora-pasted:%1").arg(++pasted);
+        document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        QTextImageFormat f;
+        f.setName(name);
+        f.setWidth(image.width());
+        f.setHeight(image.height());
+        c.insertImage(f);
+    }
+    c.endEditBlock();
+    setNextActionKind(TUndoKind::Typing);
+    setTextCursor(c);
+    return true;
 }
 
 // ---- undo

@@ -10,6 +10,19 @@ class QTextDocument;
 class QTextCursor;
 class TEditorTextItem;
 
+// Paragraph attributes as the program speaks of them: the first-line indent
+// from the formatting rectangle's left edge, the left indent of the other
+// lines relative to it, the right indent from the right edge, all in points.
+struct TParaAttributes
+{
+    int alignment = 0; // 0 left, 1 right, 2 centre, 3 justify
+    double firstIndent = 0;
+    double leftIndent = 0;
+    double rightIndent = 0;
+    double spaceBefore = 0, spaceAfter = 0;
+    QList<double> tabs; // positions in points
+};
+
 // The kinds of action the undo history records.
 enum class TUndoKind { None = 0, Typing = 1, Delete = 2, DragDrop = 3, Cut = 4, Paste = 5 };
 
@@ -84,6 +97,22 @@ public:
     QTextCharFormat currentAttributes() const;
     void mergeCurrentAttributes(const QTextCharFormat &format);
 
+    // The paragraphs touched by the selection: read from the first, written to all.
+    TParaAttributes paraAttributes() const;
+    void setParaAttributes(const TParaAttributes &attributes);
+    void setDefaultTabWidth(double points);
+    double defaultTabWidth() const;
+
+    // ---- clipboard: rich text, plain text and pictures
+    void cut();
+    void copy();
+    void paste();
+    bool canPaste() const;
+    // What Paste Special offers for the clipboard's content, in order:
+    // "Rich Text Format", "Rich Text Format Without Objects", "Unformatted text", "Windows Bitmap".
+    QStringList pasteSpecialFormats() const;
+    bool pasteSpecial(const QString &format);
+
     // ---- undo
     bool canUndo() const;
     bool canRedo() const;
@@ -120,6 +149,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Tab is typed into the text, not used to move the focus.
+    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     friend class TEditorTextItem;

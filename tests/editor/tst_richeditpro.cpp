@@ -1,6 +1,7 @@
 #include "editor/RichEditPro.h"
 #include "editor/TextProperties.h"
 
+#include <QClipboard>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -29,6 +30,9 @@ private Q_SLOTS:
     void insertRtfPutsTheCaretBack();
     void words();
     void notifications();
+    void tabIsTyped();
+    void paragraphAttributes();
+    void clipboard();
 
 private:
     TRichEditPro *m_edit = nullptr;
@@ -315,6 +319,69 @@ void TestRichEditPro::notifications()
     QVERIFY(!m_edit->viewport()->updatesEnabled());
     m_edit->unfreeze();
     QVERIFY(m_edit->viewport()->updatesEnabled());
+}
+
+void TestRichEditPro::tabIsTyped()
+{
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Tab);
+    QTest::keyClicks(m_edit->viewport(), QStringLiteral("x"));
+    QCOMPARE(m_edit->text(), QStringLiteral("\tx"));
+    m_edit->setDefaultTabWidth(36);
+    QCOMPARE(m_edit->defaultTabWidth(), 36.0);
+}
+
+void TestRichEditPro::paragraphAttributes()
+{
+    m_edit->setText(QStringLiteral("one\r\ntwo"));
+    m_edit->setSelection(0, 5); // touches both paragraphs
+    TParaAttributes a;
+    a.alignment = 2;
+    a.firstIndent = 36;  // half an inch from the edge
+    a.leftIndent = -18;  // the other lines hang out
+    a.rightIndent = 9;
+    a.tabs = {72, 144};
+    m_edit->setParaAttributes(a);
+    const QTextBlockFormat second = m_edit->document()->lastBlock().blockFormat();
+    QCOMPARE(second.leftMargin(), 24.0);  // (36 - 18) pt at 96 dpi
+    QCOMPARE(second.textIndent(), 24.0);  // the first line starts 18 pt further right
+    m_edit->setSelection(6, 0);
+    const TParaAttributes back = m_edit->paraAttributes();
+    QCOMPARE(back.alignment, 2);
+    QCOMPARE(back.firstIndent, 36.0);
+    QCOMPARE(back.leftIndent, -18.0);
+    QCOMPARE(back.rightIndent, 9.0);
+    QCOMPARE(back.tabs, (QList<double>{72, 144}));
+}
+
+void TestRichEditPro::clipboard()
+{
+    m_edit->setText(QStringLiteral("{\\rtf1 plain {\\b bold} end}"));
+    m_edit->setSelection(6, 4);
+    m_edit->copy();
+    QCOMPARE(m_edit->pasteSpecialFormats(),
+             (QStringList{"Rich Text Format", "Rich Text Format Without Objects", "Unformatted text"}));
+    m_edit->setSelection(m_edit->textLength(), 0);
+    m_edit->paste();
+    QCOMPARE(m_edit->text(), QStringLiteral("plain bold endbold"));
+    QCOMPARE(m_edit->undoKind(), TUndoKind::Paste);
+    QTextCursor c(m_edit->document());
+    c.setPosition(m_edit->textLength());
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold)); // pasted as rich text
+    QVERIFY(m_edit->pasteSpecial(QStringLiteral("Unformatted text")));
+    c.setPosition(m_edit->textLength());
+    QCOMPARE(m_edit->text(), QStringLiteral("plain bold endboldbold"));
+    // Cut records its kind and takes the text away.
+    m_edit->setSelection(0, 6);
+    m_edit->cut();
+    QCOMPARE(m_edit->text(), QStringLiteral("bold endboldbold"));
+    QCOMPARE(m_edit->undoKind(), TUndoKind::Cut);
+    // A picture on the clipboard offers a bitmap.
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(img);
+    QVERIFY(m_edit->pasteSpecialFormats().contains(QStringLiteral("Windows Bitmap")));
+    QVERIFY(m_edit->pasteSpecial(QStringLiteral("Windows Bitmap")));
+    QVERIFY(m_edit->document()->toRawText().contains(QChar::ObjectReplacementCharacter));
 }
 
 QTEST_MAIN(TestRichEditPro)
