@@ -722,6 +722,25 @@ bool TRichEditPro::pasteSpecial(const QString &format)
     return true;
 }
 
+QRect TRichEditPro::selectionScreenRect() const
+{
+    const QTextCursor c = textCursor();
+    auto pointAt = [&](int pos, bool bottom) {
+        QTextCursor at(document());
+        at.setPosition(pos);
+        const QTextBlock b = at.block();
+        const QRectF br = document()->documentLayout()->blockBoundingRect(b);
+        QPointF p = br.topLeft();
+        if (b.layout() && b.layout()->lineCount() > 0) {
+            const QTextLine line = b.layout()->lineForTextPosition(pos - b.position());
+            if (line.isValid())
+                p += QPointF(line.cursorToX(pos - b.position()), line.y() + (bottom ? line.height() : 0));
+        }
+        return viewport()->mapToGlobal(mapFromScene(m_item->mapToScene(p)));
+    };
+    return QRect(pointAt(c.selectionStart(), false), pointAt(c.selectionEnd(), true)).normalized();
+}
+
 // ---- undo
 
 bool TRichEditPro::canUndo() const

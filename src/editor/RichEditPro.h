@@ -4,6 +4,8 @@
 #include <QList>
 #include <QTextCharFormat>
 
+#include "TextSearch.h"
+
 #include <functional>
 
 class QTextDocument;
@@ -113,6 +115,11 @@ public:
     QStringList pasteSpecialFormats() const;
     bool pasteSpecial(const QString &format);
 
+    // ---- find and replace
+    TTextSearch &search() { return m_search; }
+    // The selection's rectangle on the screen (global coordinates).
+    QRect selectionScreenRect() const;
+
     // ---- undo
     bool canUndo() const;
     bool canRedo() const;
@@ -170,4 +177,5 @@ private:
     bool m_notify = true;
     TUndoKind m_nextKind = TUndoKind::Typing;
     QList<TUndoKind> m_undoKinds, m_redoKinds;
+    TTextSearch m_search;
 };
