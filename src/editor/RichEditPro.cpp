@@ -1,6 +1,7 @@
 #include "RichEditPro.h"
 
 #include "DocumentStreams.h"
+#include "PageLayout.h"
 #include "PlainText.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
@@ -547,6 +548,118 @@ void TRichEditPro::mergeCurrentAttributes(const QTextCharFormat &format)
     if (!c.hasSelection())
         c.select(QTextCursor::WordUnderCursor);
     c.mergeCharFormat(format);
+}
+
+// ---- character attributes
+
+TCharAttributes TCharAttributes::from(const QTextCharFormat &f)
+{
+    TCharAttributes a;
+    a.name = f.fontFamilies().toStringList().value(0);
+    a.size = f.fontPointSize();
+    a.style = (f.fontWeight() >= QFont::DemiBold ? Bold : 0) | (f.fontItalic() ? Italic : 0)
+              | (f.underlineStyle() != QTextCharFormat::NoUnderline || f.fontUnderline() ? Underline : 0)
+              | (f.fontStrikeOut() ? StrikeOut : 0);
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+        a.color = f.foreground().color();
+    a.isProtected = f.property(textprop::Protected).toBool();
+    a.vertical = f.verticalAlignment() == QTextCharFormat::AlignSubScript     ? 1
+                 : f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? 2
+                                                                              : 0;
+    return a;
+}
+
+QTextCharFormat TCharAttributes::toFormat() const
+{
+    QTextCharFormat f;
+    if (!name.isEmpty())
+        f.setFontFamilies(QStringList{name});
+    if (size > 0)
+        f.setFontPointSize(size);
+    f.setFontWeight(style & Bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(style & Italic);
+    f.setUnderlineStyle(style & Underline ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline);
+    f.setFontStrikeOut(style & StrikeOut);
+    if (color.isValid())
+        f.setForeground(color);
+    else
+        f.clearForeground();
+    f.setProperty(textprop::Protected, isProtected);
+    f.setVerticalAlignment(vertical == 1   ? QTextCharFormat::AlignSubScript
+                           : vertical == 2 ? QTextCharFormat::AlignSuperScript
+                                           : QTextCharFormat::AlignNormal);
+    return f;
+}
+
+TCharAttributes TRichEditPro::selAttributes() const
+{
+    return TCharAttributes::from(textCursor().charFormat());
+}
+
+void TRichEditPro::setSelAttributes(const TCharAttributes &a)
+{
+    QTextCursor c = textCursor();
+    if (c.hasSelection()) {
+        c.mergeCharFormat(a.toFormat());
+    } else {
+        // With no selection the attributes are those of what is typed next.
+        c.setCharFormat(a.toFormat());
+        m_item->setTextCursor(c);
+    }
+}
+
+TCharAttributes TRichEditPro::defAttributes() const
+{
+    TCharAttributes a;
+    const QFont f = document()->defaultFont();
+    a.name = f.family();
+    a.size = f.pointSizeF();
+    a.style = (f.bold() ? TCharAttributes::Bold : 0) | (f.italic() ? TCharAttributes::Italic : 0)
+              | (f.underline() ? TCharAttributes::Underline : 0) | (f.strikeOut() ? TCharAttributes::StrikeOut : 0);
+    a.color = m_defaultColor;
+    return a;
+}
+
+void TRichEditPro::setDefAttributes(const TCharAttributes &a)
+{
+    QFont f = document()->defaultFont();
+    if (!a.name.isEmpty())
+        f.setFamily(a.name);
+    if (a.size > 0)
+        f.setPointSizeF(a.size);
+    f.setBold(a.style & TCharAttributes::Bold);
+    f.setItalic(a.style & TCharAttributes::Italic);
+    f.setUnderline(a.style & TCharAttributes::Underline);
+    f.setStrikeOut(a.style & TCharAttributes::StrikeOut);
+    document()->setDefaultFont(f);
+    m_defaultColor = a.color;
+    m_item->setDefaultTextColor(a.color.isValid() ? a.color : palette().color(QPalette::Text));
+}
+
+TCharAttributes TRichEditPro::wordAttributes() const
+{
+    return TCharAttributes::from(currentAttributes());
+}
+
+void TRichEditPro::setWordAttributes(const TCharAttributes &a)
+{
+    mergeCurrentAttributes(a.toFormat());
+}
+
+// ---- format range
+
+int TRichEditPro::formatRange(QSizeF textRectTwips, int first, int last, QPainter *painter, int dpi)
+{
+    if (first < 0) {
+        m_pages.reset();
+        return -1;
+    }
+    if (!m_pages || m_pagesRect != textRectTwips || m_pagesDpi != dpi) {
+        m_pages = std::make_unique<TPageLayout>(*document(), textRectTwips, dpi);
+        m_pagesRect = textRectTwips;
+        m_pagesDpi = dpi;
+    }
+    return m_pages->formatRange(first, last, painter);
 }
 
 // ---- paragraphs

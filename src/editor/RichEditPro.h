@@ -2,12 +2,16 @@
 
 #include <QGraphicsView>
 #include <QList>
+#include <QColor>
 #include <QTextCharFormat>
+
+#include <memory>
 
 #include "TextSearch.h"
 
 #include <functional>
 
+class QPainter;
 class QTextDocument;
 class QTextCursor;
 class TEditorTextItem;
@@ -23,6 +27,21 @@ struct TParaAttributes
     double rightIndent = 0;
     double spaceBefore = 0, spaceAfter = 0;
     QList<double> tabs; // positions in points
+};
+
+// Character attributes as the program speaks of them.
+struct TCharAttributes
+{
+    enum Style { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+    QString name;
+    double size = 0; // points
+    int style = 0;
+    QColor color;    // invalid: the automatic colour
+    bool isProtected = false;
+    int vertical = 0; // 0 normal, 1 subscript, 2 superscript
+
+    static TCharAttributes from(const QTextCharFormat &format);
+    QTextCharFormat toFormat() const;
 };
 
 // The kinds of action the undo history records.
@@ -98,6 +117,21 @@ public:
     // with no selection those of the whole word under the caret.
     QTextCharFormat currentAttributes() const;
     void mergeCurrentAttributes(const QTextCharFormat &format);
+
+    // The three views of character attributes: the selection, the document
+    // default (new text and empty documents) and the word at the caret.
+    TCharAttributes selAttributes() const;
+    void setSelAttributes(const TCharAttributes &attributes);
+    TCharAttributes defAttributes() const;
+    void setDefAttributes(const TCharAttributes &attributes);
+    TCharAttributes wordAttributes() const;
+    void setWordAttributes(const TCharAttributes &attributes);
+
+    // Format range: lays out the page of the given text rectangle (twips)
+    // that starts at `first` and draws it when a painter is given; returns the
+    // first position of the next page or -1. Called with first < 0 it only
+    // drops the cached layout.
+    int formatRange(QSizeF textRectTwips, int first, int last, QPainter *painter = nullptr, int dpi = 1200);
 
     // The paragraphs touched by the selection: read from the first, written to all.
     TParaAttributes paraAttributes() const;
@@ -178,4 +212,8 @@ private:
     TUndoKind m_nextKind = TUndoKind::Typing;
     QList<TUndoKind> m_undoKinds, m_redoKinds;
     TTextSearch m_search;
+    std::unique_ptr<class TPageLayout> m_pages;
+    QSizeF m_pagesRect;
+    int m_pagesDpi = 0;
+    QColor m_defaultColor;
 };

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void tabIsTyped();
     void paragraphAttributes();
     void clipboard();
+    void characterAttributes();
+    void formatRangeThroughTheEditor();
 
 private:
     TRichEditPro *m_edit = nullptr;
@@ -382,6 +384,54 @@ void TestRichEditPro::clipboard()
     QVERIFY(m_edit->pasteSpecialFormats().contains(QStringLiteral("Windows Bitmap")));
     QVERIFY(m_edit->pasteSpecial(QStringLiteral("Windows Bitmap")));
     QVERIFY(m_edit->document()->toRawText().contains(QChar::ObjectReplacementCharacter));
+}
+
+void TestRichEditPro::characterAttributes()
+{
+    m_edit->setText(QStringLiteral("some words here"));
+    m_edit->setSelection(5, 5);
+    TCharAttributes a;
+    a.name = QStringLiteral("Liberation Mono");
+    a.size = 14;
+    a.style = TCharAttributes::Bold | TCharAttributes::Underline;
+    a.color = QColor(10, 20, 200);
+    a.vertical = 2;
+    m_edit->setSelAttributes(a);
+    const TCharAttributes back = m_edit->selAttributes();
+    QCOMPARE(back.name, a.name);
+    QCOMPARE(back.size, 14.0);
+    QCOMPARE(back.style, int(TCharAttributes::Bold | TCharAttributes::Underline));
+    QCOMPARE(back.color, a.color);
+    QCOMPARE(back.vertical, 2);
+
+    // The word at the caret: no selection changes the whole word.
+    m_edit->setSelection(12, 0);
+    TCharAttributes italic;
+    italic.style = TCharAttributes::Italic;
+    m_edit->setWordAttributes(italic);
+    QCOMPARE(m_edit->wordAttributes().style, int(TCharAttributes::Italic));
+    m_edit->setSelection(10, 5);
+    QCOMPARE(m_edit->selAttributes().style, int(TCharAttributes::Italic));
+
+    // The document default.
+    TCharAttributes def;
+    def.name = QStringLiteral("Liberation Serif");
+    def.size = 10;
+    m_edit->setDefAttributes(def);
+    QCOMPARE(m_edit->defAttributes().name, QStringLiteral("Liberation Serif"));
+    QCOMPARE(m_edit->defAttributes().size, 10.0);
+    QVERIFY(!m_edit->defAttributes().color.isValid());
+}
+
+void TestRichEditPro::formatRangeThroughTheEditor()
+{
+    m_edit->setText(QStringLiteral("{\\rtf1 one\\page two\\page three}"));
+    const QSizeF rect(9360, 12960);
+    QList<int> starts{0};
+    for (int next = m_edit->formatRange(rect, 0, -1); next >= 0; next = m_edit->formatRange(rect, next, -1))
+        starts << next;
+    QCOMPARE(starts, (QList<int>{0, 4, 8}));
+    QCOMPARE(m_edit->formatRange(rect, -1, -1), -1); // drops the cached layout
 }
 
 QTEST_MAIN(TestRichEditPro)
