@@ -83,16 +83,27 @@ bool TTextSearch::findNext(QTextCursor &cursor, const QString &text, const TFind
     return search(cursor, text, options, true);
 }
 
+void TTextSearch::replaceSelected(QTextCursor &cursor, const QString &text, const QString &with)
+{
+    const int start = cursor.selectionStart();
+    cursor.insertText(with);
+    // A replacement before the remembered start moves it, so the wrapped
+    // part of the series still ends where it began.
+    if (m_start > start)
+        m_start += int(with.size() - text.size());
+    cursor.setPosition(start);
+    cursor.setPosition(start + int(with.size()), QTextCursor::KeepAnchor);
+}
+
+bool TTextSearch::selectionMatches(const QTextCursor &cursor, const QString &text)
+{
+    return cursor.hasSelection() && cursor.selectedText().compare(text, Qt::CaseInsensitive) == 0;
+}
+
 bool TTextSearch::replace(QTextCursor &cursor, const QString &text, const QString &with, const TFindOptions &options)
 {
-    if (cursor.hasSelection() && cursor.selectedText().compare(text, Qt::CaseInsensitive) == 0) {
-        const int start = cursor.selectionStart();
-        cursor.insertText(with);
-        if (m_start > start)
-            m_start += int(with.size() - text.size());
-        cursor.setPosition(start);
-        cursor.setPosition(start + int(with.size()), QTextCursor::KeepAnchor);
-    }
+    if (selectionMatches(cursor, text))
+        replaceSelected(cursor, text, with);
     return findNext(cursor, text, options);
 }
 
@@ -100,24 +111,12 @@ int TTextSearch::replaceAll(QTextCursor &cursor, const QString &text, const QStr
 {
     int count = 0;
     cursor.beginEditBlock();
-    if (cursor.hasSelection() && cursor.selectedText().compare(text, Qt::CaseInsensitive) == 0) {
-        const int start = cursor.selectionStart();
-        cursor.insertText(with);
-        if (m_start > start)
-            m_start += int(with.size() - text.size());
-        cursor.setPosition(start);
-        cursor.setPosition(start + int(with.size()), QTextCursor::KeepAnchor);
+    if (selectionMatches(cursor, text)) {
+        replaceSelected(cursor, text, with);
         ++count;
     }
     while (search(cursor, text, options, false)) {
-        const int start = cursor.selectionStart();
-        cursor.insertText(with);
-        // A replacement before the remembered start moves it, so the wrapped
-        // part of the series still ends where it began.
-        if (m_start > start)
-            m_start += int(with.size() - text.size());
-        cursor.setPosition(start);
-        cursor.setPosition(start + int(with.size()), QTextCursor::KeepAnchor);
+        replaceSelected(cursor, text, with);
         ++count;
     }
     cursor.endEditBlock();

@@ -45,6 +45,10 @@ private:
     // direction; -1 when none.
     static int match(const QString &raw, const QString &text, const TFindOptions &options, int low, int high);
     bool search(QTextCursor &cursor, const QString &text, const TFindOptions &options, bool notify);
+    // Replaces the selected match and selects the replacement.
+    void replaceSelected(QTextCursor &cursor, const QString &text, const QString &with);
+    // The selection equals the find text, whatever the case.
+    static bool selectionMatches(const QTextCursor &cursor, const QString &text);
 
     int m_start = -1;
     bool m_wrapped = false;

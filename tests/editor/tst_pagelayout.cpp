@@ -37,6 +37,15 @@ int darkPixels(const QImage &img)
     return n;
 }
 
+// Three one-line paragraphs, the second and third after page breaks.
+void threePages(QTextDocument &doc)
+{
+    QTextCursor c(&doc);
+    addParagraph(c, QStringLiteral("one"), false, true);
+    addParagraph(c, QStringLiteral("two"), true);
+    addParagraph(c, QStringLiteral("three"), true);
+}
+
 } // namespace
 
 class TestPageLayout : public QObject
@@ -54,10 +63,7 @@ private Q_SLOTS:
 void TestPageLayout::threePagesThreeEnds()
 {
     QTextDocument doc;
-    QTextCursor c(&doc);
-    addParagraph(c, QStringLiteral("one"), false, true);
-    addParagraph(c, QStringLiteral("two"), true);
-    addParagraph(c, QStringLiteral("three"), true);
+    threePages(doc);
     const TPageLayout pages(doc, kInchSquare);
     QCOMPARE(pages.pageCount(), 3);
     QCOMPARE(pages.pageEnds(), (QList<int>{4, 8, 13}));
@@ -91,10 +97,7 @@ void TestPageLayout::emptyDocumentIsOnePage()
 void TestPageLayout::formatRangeWalksThePages()
 {
     QTextDocument doc;
-    QTextCursor c(&doc);
-    addParagraph(c, QStringLiteral("one"), false, true);
-    addParagraph(c, QStringLiteral("two"), true);
-    addParagraph(c, QStringLiteral("three"), true);
+    threePages(doc);
     const TPageLayout pages(doc, kInchSquare);
     QCOMPARE(pages.formatRange(0, -1, nullptr), 4);
     QCOMPARE(pages.formatRange(4, -1, nullptr), 8);
