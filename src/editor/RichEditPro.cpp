@@ -36,6 +36,9 @@ public:
         : m_editor(editor)
     {
         setTextInteractionFlags(Qt::TextEditorInteraction);
+        // Paint only what is exposed; otherwise every repaint draws the whole
+        // document, however long.
+        setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
     }
 
 protected:
@@ -62,7 +65,8 @@ protected:
         const QColor selected = pal.color(QPalette::HighlightedText);
         const QColor windowText = pal.color(QPalette::WindowText);
         painter->save();
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const int firstPos = layout->hitTest(exposed.topLeft(), Qt::FuzzyHit);
+        for (QTextBlock b = firstPos >= 0 ? doc->findBlock(firstPos) : doc->begin(); b.isValid(); b = b.next()) {
             const QRectF br = layout->blockBoundingRect(b);
             if (br.bottom() < exposed.top())
                 continue;
