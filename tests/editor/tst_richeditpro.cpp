@@ -46,6 +46,10 @@ void TestRichEditPro::init()
     m_edit->resize(500, 300);
     m_edit->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_edit));
+    // Keys reach the text only in the active window (under a real X server
+    // activation comes later than exposure).
+    m_edit->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_edit));
     m_edit->setFocus();
 }
 
