@@ -1,6 +1,7 @@
 #include "RichEditPro.h"
 
 #include "DocumentStreams.h"
+#include "LinkDetector.h"
 #include "PageLayout.h"
 #include "PlainText.h"
 #include "RtfReader.h"
@@ -48,8 +49,42 @@ protected:
         QStyleOptionGraphicsItem plain(*option);
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         QGraphicsTextItem::paint(painter, &plain, widget);
+        if (m_editor->autoUrlDetect())
+            paintLinks(painter, option->exposedRect, widget);
         if (m_editor->showSpecialSymbols())
             paintSymbols(painter, option->exposedRect, widget);
+    }
+
+    // Detected addresses are underlined in the link colour over the text.
+    void paintLinks(QPainter *painter, const QRectF &exposed, QWidget *widget)
+    {
+        QTextDocument *doc = document();
+        QAbstractTextDocumentLayout *layout = doc->documentLayout();
+        const QColor ink = (widget ? widget->palette() : QPalette()).color(QPalette::Link);
+        const int firstPos = layout->hitTest(exposed.topLeft(), Qt::FuzzyHit);
+        painter->save();
+        painter->setPen(QPen(ink, 1));
+        for (QTextBlock b = firstPos >= 0 ? doc->findBlock(firstPos) : doc->begin(); b.isValid(); b = b.next()) {
+            const QRectF br = layout->blockBoundingRect(b);
+            if (br.top() > exposed.bottom())
+                break;
+            QTextLayout *tl = b.layout();
+            if (!tl)
+                continue;
+            for (const linkdetect::Link &link : linkdetect::find(b.text())) {
+                for (int li = 0; li < tl->lineCount(); ++li) {
+                    const QTextLine line = tl->lineAt(li);
+                    const int from = qMax(link.start, line.textStart());
+                    const int to = qMin(link.start + link.length, line.textStart() + line.textLength());
+                    if (from >= to)
+                        continue;
+                    const double y = br.top() + line.y() + line.ascent() + 1.5;
+                    painter->drawLine(QPointF(br.left() + line.cursorToX(from), y),
+                                      QPointF(br.left() + line.cursorToX(to), y));
+                }
+            }
+        }
+        painter->restore();
     }
 
     // Each non-printing character gets its symbol at its own place, at its
@@ -159,10 +194,28 @@ protected:
         m_editor->noteSelection();
     }
 
+    int positionAt(const QPointF &itemPos) const
+    {
+        return document()->documentLayout()->hitTest(itemPos, Qt::ExactHit);
+    }
+
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override
     {
+        const int pos = positionAt(event->pos());
+        m_editor->m_pressedLink = pos >= 0 ? m_editor->linkAt(pos) : QString();
         QGraphicsTextItem::mousePressEvent(event);
         m_editor->noteSelection();
+    }
+
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        const int pos = positionAt(event->pos());
+        const QString link = pos >= 0 ? m_editor->linkAt(pos) : QString();
+        if (!link.isEmpty() && m_editor->onLinkDoubleClick) {
+            m_editor->m_pressedLink.clear();
+            m_editor->onLinkDoubleClick(link, event->modifiers());
+        }
+        QGraphicsTextItem::mouseDoubleClickEvent(event);
     }
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override
     {
@@ -171,8 +224,15 @@ protected:
     }
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override
     {
+        const int pos = positionAt(event->pos());
+        const QString link = pos >= 0 ? m_editor->linkAt(pos) : QString();
+        const QString pressed = m_editor->m_pressedLink;
+        m_editor->m_pressedLink.clear();
         QGraphicsTextItem::mouseReleaseEvent(event);
         m_editor->noteSelection();
+        // A click on a link: released over the same link it was pressed on.
+        if (!link.isEmpty() && link == pressed && m_editor->onLinkClick)
+            m_editor->onLinkClick(link, event->button(), event->modifiers());
     }
     void inputMethodEvent(QInputMethodEvent *event) override
     {
@@ -964,6 +1024,29 @@ void TRichEditPro::setWordWrap(bool wrap)
 void TRichEditPro::setBackgroundColor(const QColor &color)
 {
     setBackgroundBrush(color);
+}
+
+void TRichEditPro::setAutoUrlDetect(bool on)
+{
+    m_urls = on;
+    m_item->update();
+}
+
+QString TRichEditPro::linkAt(int position) const
+{
+    QTextCursor c(document());
+    c.setPosition(qBound(0, position, textLength()));
+    const QTextBlock b = c.block();
+    // A hyperlink of the document: the character after the position.
+    QTextCursor probe(document());
+    probe.setPosition(qMin(position + 1, textLength()));
+    const QTextCharFormat f = probe.charFormat();
+    if (f.isAnchor() && !f.anchorHref().isEmpty() && probe.position() > position)
+        return f.anchorHref();
+    if (!m_urls)
+        return QString();
+    const linkdetect::Link l = linkdetect::at(b.text(), position - b.position());
+    return l.length ? b.text().mid(l.start, l.length) : QString();
 }
 
 void TRichEditPro::setShowSpecialSymbols(bool show)

@@ -175,12 +175,23 @@ public:
     void setWordWrap(bool wrap);
     bool wordWrap() const { return m_wordWrap; }
     void setBackgroundColor(const QColor &color);
+    // Automatic detection of web and mail addresses ("URL"): shown underlined
+    // in the link colour and reported by the link events.
+    void setAutoUrlDetect(bool on);
+    bool autoUrlDetect() const { return m_urls; }
+    // The link at a character position: a detected address, or the target
+    // of a hyperlink; empty when there is none.
+    QString linkAt(int position) const;
+
     // Non-printing symbols painted over the text.
     void setShowSpecialSymbols(bool show);
     bool showSpecialSymbols() const { return m_symbols; }
 
     // Asked before typing changes protected text; true lets it through.
     std::function<bool()> onProtectChange;
+    // A button released over the link it was pressed on, or a double click on a link.
+    std::function<void(const QString &link, Qt::MouseButton button, Qt::KeyboardModifiers)> onLinkClick;
+    std::function<void(const QString &link, Qt::KeyboardModifiers)> onLinkDoubleClick;
     // Load progress: bytes read so far, total.
     std::function<void(qint64, qint64)> onLoadProgress;
 
@@ -206,6 +217,8 @@ private:
     int m_zoomNum = 0, m_zoomDen = 0;
     bool m_wordWrap = true;
     bool m_symbols = false;
+    bool m_urls = true;
+    QString m_pressedLink;
     int m_textEncoding = 4;
     int m_freeze = 0;
     bool m_notify = true;

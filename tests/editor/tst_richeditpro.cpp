@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void clipboard();
     void characterAttributes();
     void formatRangeThroughTheEditor();
+    void linkEvents();
 
 private:
     TRichEditPro *m_edit = nullptr;
@@ -436,6 +438,45 @@ void TestRichEditPro::formatRangeThroughTheEditor()
         starts << next;
     QCOMPARE(starts, (QList<int>{0, 4, 8}));
     QCOMPARE(m_edit->formatRange(rect, -1, -1), -1); // drops the cached layout
+}
+
+void TestRichEditPro::linkEvents()
+{
+    m_edit->setText(QStringLiteral("Visit http://example.org/page today"));
+    QTextCursor c(m_edit->document());
+    c.setPosition(24);
+    c.setPosition(29, QTextCursor::KeepAnchor);
+    QTextCharFormat anchor;
+    anchor.setAnchor(true);
+    anchor.setAnchorHref(QStringLiteral("https://example.net/"));
+    c.mergeCharFormat(anchor); // "today" is a hyperlink of the document
+    QCOMPARE(m_edit->linkAt(10), QStringLiteral("http://example.org/page"));
+    QCOMPARE(m_edit->linkAt(26), QStringLiteral("https://example.net/"));
+    QCOMPARE(m_edit->linkAt(2), QString());
+
+    // The on-screen place of a character, in viewport coordinates.
+    auto pointFor = [&](int pos) {
+        const QTextBlock b = m_edit->document()->begin();
+        const QTextLine line = b.layout()->lineForTextPosition(pos);
+        const QRectF br = m_edit->document()->documentLayout()->blockBoundingRect(b);
+        const QPointF inItem(br.left() + line.cursorToX(pos) + 2, br.top() + line.y() + line.height() / 2);
+        return m_edit->mapFromScene(inItem);
+    };
+    QStringList clicks;
+    m_edit->onLinkClick = [&](const QString &link, Qt::MouseButton, Qt::KeyboardModifiers) { clicks << link; };
+    m_edit->onLinkDoubleClick = [&](const QString &link, Qt::KeyboardModifiers) { clicks << QStringLiteral("double ") + link; };
+    QTest::mouseClick(m_edit->viewport(), Qt::LeftButton, {}, pointFor(12));
+    QCOMPARE(clicks, QStringList{QStringLiteral("http://example.org/page")});
+    // Pressed on the link, released off it: no click.
+    QTest::mousePress(m_edit->viewport(), Qt::LeftButton, {}, pointFor(12));
+    QTest::mouseRelease(m_edit->viewport(), Qt::LeftButton, {}, pointFor(2));
+    QCOMPARE(clicks.size(), 1);
+    QTest::mouseDClick(m_edit->viewport(), Qt::LeftButton, {}, pointFor(26));
+    QVERIFY(clicks.contains(QStringLiteral("double https://example.net/")));
+    // Detection off: only the document's own hyperlinks remain links.
+    m_edit->setAutoUrlDetect(false);
+    QCOMPARE(m_edit->linkAt(10), QString());
+    QCOMPARE(m_edit->linkAt(26), QStringLiteral("https://example.net/"));
 }
 
 QTEST_MAIN(TestRichEditPro)
