@@ -66,7 +66,9 @@ protected:
         painter->setPen(QPen(ink, 1));
         for (QTextBlock b = firstPos >= 0 ? doc->findBlock(firstPos) : doc->begin(); b.isValid(); b = b.next()) {
             const QRectF br = layout->blockBoundingRect(b);
-            if (br.top() > exposed.bottom())
+            // Past the exposed area, or at blocks Qt has not laid out yet
+            // (they report an empty rectangle): nothing more to paint.
+            if (br.top() > exposed.bottom() || br.isNull())
                 break;
             QTextLayout *tl = b.layout();
             if (!tl)
@@ -103,10 +105,10 @@ protected:
         const int firstPos = layout->hitTest(exposed.topLeft(), Qt::FuzzyHit);
         for (QTextBlock b = firstPos >= 0 ? doc->findBlock(firstPos) : doc->begin(); b.isValid(); b = b.next()) {
             const QRectF br = layout->blockBoundingRect(b);
+            if (br.top() > exposed.bottom() || br.isNull())
+                break;
             if (br.bottom() < exposed.top())
                 continue;
-            if (br.top() > exposed.bottom())
-                break;
             QTextLayout *tl = b.layout();
             const QString text = b.text();
             auto inSelection = [&](int pos) { return pos >= sel.selectionStart() && pos < sel.selectionEnd(); };
