@@ -1,5 +1,6 @@
 #include "RichEditPro.h"
 
+#include "BlockLayout.h"
 #include "DocumentStreams.h"
 #include "LinkDetector.h"
 #include "PageLayout.h"
@@ -271,8 +272,13 @@ TRichEditPro::TRichEditPro(QWidget *parent)
         m_undoKinds << m_nextKind;
         m_redoKinds.clear();
     });
-    connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { updateSceneRect(); });
+    auto watchLayout = [this, doc] {
+        connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this] { updateSceneRect(); });
+    };
+    connect(doc, &QTextDocument::documentLayoutChanged, this, watchLayout);
+    chooseLayout();
+    watchLayout();
     connect(doc, &QTextDocument::contentsChanged, this, [this] {
         if (m_notify)
             Q_EMIT changed();
@@ -317,6 +323,7 @@ void TRichEditPro::noteSelection()
 void TRichEditPro::clear()
 {
     document()->clear();
+    chooseLayout();
     emptyUndoBuffer();
     document()->setModified(false);
 }
@@ -332,6 +339,7 @@ void TRichEditPro::setText(const QString &text)
         RtfReader().read(text.toLatin1(), *document());
     else
         plaintext::importText(*document(), text);
+    chooseLayout();
     emptyUndoBuffer();
 }
 
@@ -354,6 +362,7 @@ bool TRichEditPro::loadFromData(const QByteArray &data, StreamFormat format, int
         } else {
             c.insertText(plaintext::decode(data, encoding).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         }
+        chooseLayout();
         setTextCursor(c);
         return true;
     }
@@ -371,6 +380,7 @@ bool TRichEditPro::loadFromData(const QByteArray &data, StreamFormat format, int
         if (onLoadProgress)
             onLoadProgress(data.size(), data.size());
     }
+    chooseLayout();
     emptyUndoBuffer();
     // After reading, the selection is at the start of the text.
     QTextCursor start(doc);
@@ -397,6 +407,7 @@ void TRichEditPro::insertRtf(const QByteArray &rtf)
     const int start = c.selectionStart();
     if (!RtfReader().insert(rtf, c))
         c.insertText(QString::fromLatin1(rtf));
+    chooseLayout();
     c.setPosition(start);
     setTextCursor(c);
 }
@@ -897,6 +908,7 @@ bool TRichEditPro::pasteSpecial(const QString &format)
     }
     c.endEditBlock();
     setNextActionKind(TUndoKind::Typing);
+    chooseLayout();
     setTextCursor(c);
     return true;
 }
@@ -1068,6 +1080,18 @@ void TRichEditPro::updateLayoutWidth()
     // Text wraps at the window's width in document units, so a zoomed view
     // shows the same lines, larger.
     m_item->setTextWidth(m_wordWrap ? qMax(1.0, viewport()->width() / zoomFactor()) : -1);
+    updateSceneRect();
+}
+
+void TRichEditPro::chooseLayout()
+{
+    QTextDocument *doc = document();
+    const bool ours = qobject_cast<TBlockLayout *>(doc->documentLayout()) != nullptr;
+    const bool fits = TBlockLayout::canLayout(*doc);
+    if (fits && !ours)
+        doc->setDocumentLayout(new TBlockLayout(doc));
+    else if (!fits && ours)
+        doc->setDocumentLayout(nullptr); // Qt makes its own layout again
     updateSceneRect();
 }
 

@@ -211,6 +211,8 @@ private:
     int m_lastAnchor = 0, m_lastPosition = 0;
     void updateLayoutWidth();
     void updateSceneRect();
+    // Our block layout while the document has no tables, Qt's layout once it does.
+    void chooseLayout();
 
     QGraphicsScene *m_scene;
     TEditorTextItem *m_item;

@@ -1,3 +1,4 @@
+#include "editor/BlockLayout.h"
 #include "editor/RichEditPro.h"
 #include "editor/TextProperties.h"
 
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void characterAttributes();
     void formatRangeThroughTheEditor();
     void linkEvents();
+    void blockLayoutFollowsEdits();
+    void tablesUseQtsLayout();
 
 private:
     TRichEditPro *m_edit = nullptr;
@@ -477,6 +480,54 @@ void TestRichEditPro::linkEvents()
     m_edit->setAutoUrlDetect(false);
     QCOMPARE(m_edit->linkAt(10), QString());
     QCOMPARE(m_edit->linkAt(26), QStringLiteral("https://example.net/"));
+}
+
+void TestRichEditPro::blockLayoutFollowsEdits()
+{
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("Paragraph %1 with some words that wrap at the width of the window, more or less.\r\n").arg(i);
+    m_edit->setText(text);
+    QTextDocument *doc = m_edit->document();
+    QCOMPARE(QString::fromLatin1(doc->documentLayout()->metaObject()->className()), QStringLiteral("TBlockLayout"));
+    // Typing, new paragraphs and deleted paragraphs in the middle.
+    m_edit->setSelection(5000, 0);
+    QTest::keyClicks(m_edit->viewport(), QStringLiteral("typed text "));
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Return);
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Return);
+    m_edit->setSelection(9000, 400);
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Delete);
+    // Every block stands where a layout made afresh puts it.
+    QTextDocument fresh;
+    fresh.setDefaultFont(doc->defaultFont());
+    fresh.setPlainText(doc->toPlainText());
+    fresh.setTextWidth(doc->textWidth());
+    fresh.setDocumentLayout(new TBlockLayout(&fresh));
+    QCOMPARE(fresh.blockCount(), doc->blockCount());
+    for (int n = 0; n < doc->blockCount(); n += 7)
+        QCOMPARE(doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(n)),
+                 fresh.documentLayout()->blockBoundingRect(fresh.findBlockByNumber(n)));
+    QCOMPARE(doc->documentLayout()->documentSize(), fresh.documentLayout()->documentSize());
+    // Hit testing finds the character under a point.
+    const QTextBlock b = doc->findBlockByNumber(120);
+    const QRectF r = doc->documentLayout()->blockBoundingRect(b);
+    const QTextLine line = b.layout()->lineAt(0);
+    QCOMPARE(doc->documentLayout()->hitTest(QPointF(line.cursorToX(10) + 1, r.top() + line.y() + 2), Qt::FuzzyHit),
+             b.position() + 10);
+}
+
+void TestRichEditPro::tablesUseQtsLayout()
+{
+    m_edit->setText(QStringLiteral("plain"));
+    QCOMPARE(QString::fromLatin1(m_edit->document()->documentLayout()->metaObject()->className()),
+             QStringLiteral("TBlockLayout"));
+    m_edit->setSelection(5, 0);
+    m_edit->insertRtf("{\\rtf1\\par\\trowd\\cellx1000\\intbl cell\\cell\\row}");
+    QVERIFY(QString::fromLatin1(m_edit->document()->documentLayout()->metaObject()->className())
+            != QStringLiteral("TBlockLayout"));
+    m_edit->setText(QStringLiteral("plain again"));
+    QCOMPARE(QString::fromLatin1(m_edit->document()->documentLayout()->metaObject()->className()),
+             QStringLiteral("TBlockLayout"));
 }
 
 QTEST_MAIN(TestRichEditPro)

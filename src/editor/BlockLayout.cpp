@@ -1,0 +1,274 @@
+#include "BlockLayout.h"
+
+#include "PlainText.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextList>
+#include <QTextObjectInterface>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+// Pictures inside the text: sized by their format (or the image itself) and
+// drawn from the document's resources.
+class TImageObject : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument *doc, int, const QTextFormat &format) override
+    {
+        const QTextImageFormat f = format.toImageFormat();
+        if (f.width() > 0 && f.height() > 0)
+            return QSizeF(f.width(), f.height());
+        const QImage img = image(doc, f);
+        return img.isNull() ? QSizeF(16, 16) : QSizeF(img.size());
+    }
+
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int, const QTextFormat &format) override
+    {
+        const QImage img = image(doc, format.toImageFormat());
+        if (!img.isNull())
+            painter->drawImage(rect, img);
+    }
+
+private:
+    static QImage image(QTextDocument *doc, const QTextImageFormat &f)
+    {
+        const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(f.name()));
+        if (v.canConvert<QImage>())
+            return v.value<QImage>();
+        if (v.canConvert<QPixmap>())
+            return v.value<QPixmap>().toImage();
+        return QImage();
+    }
+};
+
+TBlockLayout::TBlockLayout(QTextDocument *document)
+    : QAbstractTextDocumentLayout(document)
+    , m_images(new TImageObject(this))
+{
+    registerHandler(QTextFormat::ImageObject, m_images);
+    relayoutAll();
+}
+
+TBlockLayout::~TBlockLayout() = default;
+
+bool TBlockLayout::canLayout(const QTextDocument &document)
+{
+    return document.rootFrame()->childFrames().isEmpty();
+}
+
+double TBlockLayout::width() const
+{
+    const double w = document()->textWidth();
+    return w > 0 ? w : 1e6;
+}
+
+double TBlockLayout::total() const
+{
+    ensureTops();
+    return m_tops.empty() ? 0 : m_tops.back() + m_heights.back();
+}
+
+void TBlockLayout::ensureTops() const
+{
+    if (m_tops.size() != m_heights.size()) {
+        m_tops.resize(m_heights.size());
+        m_dirtyFrom = std::min(m_dirtyFrom, size_t(0));
+    }
+    for (size_t i = m_dirtyFrom; i < m_heights.size(); ++i)
+        m_tops[i] = i == 0 ? document()->documentMargin() : m_tops[i - 1] + m_heights[i - 1];
+    m_dirtyFrom = m_heights.size();
+}
+
+int TBlockLayout::blockAtY(double y) const
+{
+    ensureTops();
+    if (m_tops.empty())
+        return -1;
+    const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
+    return qMax(0, int(it - m_tops.begin()) - 1);
+}
+
+void TBlockLayout::layoutBlock(const QTextBlock &block)
+{
+    QTextLayout *tl = block.layout();
+    const QTextBlockFormat bf = block.blockFormat();
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(bf.alignment());
+    option.setTextDirection(block.textDirection());
+    if (!bf.tabPositions().isEmpty())
+        option.setTabs(bf.tabPositions());
+    option.setWrapMode(document()->textWidth() > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    tl->setTextOption(option);
+    tl->setFont(document()->defaultFont());
+
+    const double indentStep = document()->indentWidth();
+    double left = bf.leftMargin() + bf.indent() * indentStep;
+    if (QTextList *list = block.textList())
+        left += list->format().indent() * indentStep;
+    const double right = bf.rightMargin();
+    const double avail = width() - 2 * document()->documentMargin();
+    double y = bf.topMargin();
+    bool first = true;
+    tl->beginLayout();
+    for (;;) {
+        QTextLine line = tl->createLine();
+        if (!line.isValid())
+            break;
+        const double indent = first ? bf.textIndent() : 0;
+        line.setLineWidth(qMax(1.0, avail - left - right - indent));
+        line.setPosition(QPointF(document()->documentMargin() + left + indent, y));
+        double h = line.height();
+        switch (bf.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight: h = line.height() * bf.lineHeight() / 100.0; break;
+        case QTextBlockFormat::FixedHeight: h = bf.lineHeight(); break;
+        case QTextBlockFormat::MinimumHeight: h = qMax(bf.lineHeight(), line.height()); break;
+        case QTextBlockFormat::LineDistanceHeight: h = line.height() + bf.lineHeight(); break;
+        default: break;
+        }
+        y += h;
+        first = false;
+    }
+    tl->endLayout();
+    const int n = block.blockNumber();
+    if (n >= 0 && size_t(n) < m_heights.size()) {
+        m_heights[n] = y + bf.bottomMargin();
+        m_dirtyFrom = std::min(m_dirtyFrom, size_t(n));
+    }
+}
+
+void TBlockLayout::relayoutAll()
+{
+    m_heights.assign(size_t(document()->blockCount()), 0);
+    m_dirtyFrom = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        layoutBlock(b);
+}
+
+void TBlockLayout::documentChanged(int from, int, int charsAdded)
+{
+    QTextDocument *doc = document();
+    const int blocks = doc->blockCount();
+    const QTextBlock firstBlock = doc->findBlock(from);
+    const QTextBlock lastBlock = doc->findBlock(qMax(from, from + charsAdded));
+    const int first = firstBlock.isValid() ? firstBlock.blockNumber() : 0;
+    const int delta = blocks - int(m_heights.size());
+    if (delta > 0)
+        m_heights.insert(m_heights.begin() + first + 1, size_t(delta), 0.0);
+    else if (delta < 0)
+        m_heights.erase(m_heights.begin() + first + 1, m_heights.begin() + first + 1 - delta);
+    m_dirtyFrom = std::min(m_dirtyFrom, size_t(first));
+    const QTextBlock end = lastBlock.isValid() ? lastBlock.next() : QTextBlock();
+    for (QTextBlock b = firstBlock.isValid() ? firstBlock : doc->begin(); b.isValid() && b != end; b = b.next())
+        layoutBlock(b);
+    ensureTops();
+    const double top = size_t(first) < m_tops.size() ? m_tops[first] : 0;
+    Q_EMIT update(QRectF(0, top, 1e9, 1e9));
+    const QSizeF size = documentSize();
+    if (size != m_lastSize) {
+        m_lastSize = size;
+        Q_EMIT documentSizeChanged(size);
+    }
+}
+
+QSizeF TBlockLayout::documentSize() const
+{
+    return QSizeF(document()->textWidth() > 0 ? document()->textWidth() : 0, total() + document()->documentMargin());
+}
+
+QRectF TBlockLayout::frameBoundingRect(QTextFrame *) const
+{
+    return QRectF(QPointF(0, 0), documentSize());
+}
+
+QRectF TBlockLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    ensureTops();
+    const int n = block.blockNumber();
+    if (n < 0 || size_t(n) >= m_heights.size())
+        return QRectF();
+    return QRectF(0, m_tops[n], width(), m_heights[n]);
+}
+
+int TBlockLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
+{
+    const int n = blockAtY(point.y());
+    if (n < 0)
+        return accuracy == Qt::FuzzyHit ? 0 : -1;
+    const QTextBlock b = document()->findBlockByNumber(n);
+    QTextLayout *tl = b.layout();
+    const double y = point.y() - m_tops[n];
+    if (!tl || tl->lineCount() == 0)
+        return b.position();
+    QTextLine line = tl->lineAt(tl->lineCount() - 1);
+    for (int i = 0; i < tl->lineCount(); ++i) {
+        const QTextLine l = tl->lineAt(i);
+        if (y < l.y() + l.height()) {
+            line = l;
+            break;
+        }
+    }
+    if (accuracy == Qt::ExactHit) {
+        const QRectF r = line.naturalTextRect();
+        if (point.x() < r.left() || point.x() > r.right() || y < line.y() || y > line.y() + line.height())
+            return -1;
+    }
+    return b.position() + line.xToCursor(point.x());
+}
+
+void TBlockLayout::draw(QPainter *painter, const PaintContext &context)
+{
+    ensureTops();
+    QTextDocument *doc = document();
+    const QRectF clip = context.clip.isValid() ? context.clip : QRectF(0, 0, width(), total());
+    int n = blockAtY(clip.top());
+    if (n < 0)
+        return;
+    painter->save();
+    painter->setPen(context.palette.color(QPalette::Text));
+    for (QTextBlock b = doc->findBlockByNumber(n); b.isValid(); b = b.next()) {
+        const int num = b.blockNumber();
+        const double top = m_tops[num];
+        if (top > clip.bottom())
+            break;
+        QTextLayout *tl = b.layout();
+        const QPointF offset(0, top);
+        const QTextBlockFormat bf = b.blockFormat();
+        if (bf.hasProperty(QTextFormat::BackgroundBrush))
+            painter->fillRect(QRectF(0, top, width(), m_heights[num]), bf.background());
+        QList<QTextLayout::FormatRange> selections;
+        const int bpos = b.position(), blen = b.length();
+        for (const Selection &s : context.selections) {
+            const int start = qMax(s.cursor.selectionStart(), bpos) - bpos;
+            const int end = qMin(s.cursor.selectionEnd(), bpos + blen) - bpos;
+            if (end > start)
+                selections << QTextLayout::FormatRange{start, end - start, s.format};
+        }
+        tl->draw(painter, offset, selections, clip);
+        // List items: the label in the space before the first line.
+        if (b.textList() && tl->lineCount() > 0) {
+            const QTextLine line = tl->lineAt(0);
+            const QString label = plaintext::listLabel(b);
+            QFontMetricsF fm(b.charFormat().font(), painter->device());
+            painter->setFont(b.charFormat().font());
+            const double x = line.x() - fm.horizontalAdvance(label) - fm.horizontalAdvance(QLatin1Char(' '));
+            painter->drawText(QPointF(qMax(0.0, x), top + line.y() + line.ascent()), label);
+        }
+        if (context.cursorPosition >= bpos && context.cursorPosition < bpos + blen)
+            tl->drawCursor(painter, offset, context.cursorPosition - bpos, 1);
+    }
+    painter->restore();
+}
+
+#include "BlockLayout.moc"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractTextDocumentLayout>
+
+#include <vector>
+
+class TImageObject;
+
+// The editor's layout for documents without tables: blocks one under the
+// other, each laid out by its own QTextLayout. An edit lays out again only
+// the blocks it touched; the tops of the blocks after it are running sums
+// brought up to date when next asked for, and painting and hit testing find
+// their block by binary search. So a keystroke costs the same near the start
+// of a long document as near its end (Qt's own layout works through every
+// paragraph after the edit).
+class TBlockLayout : public QAbstractTextDocumentLayout
+{
+    Q_OBJECT
+public:
+    explicit TBlockLayout(QTextDocument *document);
+    ~TBlockLayout() override;
+
+    // Documents this layout can show: those without frames (tables).
+    static bool canLayout(const QTextDocument &document);
+
+    void draw(QPainter *painter, const PaintContext &context) override;
+    int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame *frame) const override;
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    void layoutBlock(const QTextBlock &block);
+    void relayoutAll();
+    void ensureTops() const;
+    int blockAtY(double y) const;
+    double width() const;
+    double total() const;
+
+    std::vector<double> m_heights;      // by block number
+    mutable std::vector<double> m_tops; // running sums, valid below m_dirtyFrom
+    mutable size_t m_dirtyFrom = 0;
+    QSizeF m_lastSize;
+    TImageObject *m_images;
+};
