@@ -84,7 +84,7 @@ void TBlockLayout::ensureTops() const
 {
     if (m_tops.size() != m_heights.size()) {
         m_tops.resize(m_heights.size());
-        m_dirtyFrom = std::min(m_dirtyFrom, size_t(0));
+        m_dirtyFrom = 0;
     }
     for (size_t i = m_dirtyFrom; i < m_heights.size(); ++i)
         m_tops[i] = i == 0 ? document()->documentMargin() : m_tops[i - 1] + m_heights[i - 1];
@@ -164,6 +164,15 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
     const QTextBlock lastBlock = doc->findBlock(qMax(from, from + charsAdded));
     const int first = firstBlock.isValid() ? firstBlock.blockNumber() : 0;
     const int delta = blocks - int(m_heights.size());
+    if (size_t(first) >= m_heights.size() || (delta < 0 && size_t(first + 1 - delta) > m_heights.size())) {
+        // A change this bookkeeping cannot place: lay everything out again.
+        relayoutAll();
+        ensureTops();
+        Q_EMIT update(QRectF(0, 0, 1e9, 1e9));
+        m_lastSize = documentSize();
+        Q_EMIT documentSizeChanged(m_lastSize);
+        return;
+    }
     if (delta > 0)
         m_heights.insert(m_heights.begin() + first + 1, size_t(delta), 0.0);
     else if (delta < 0)
