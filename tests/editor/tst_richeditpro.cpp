@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void linkEvents();
     void blockLayoutFollowsEdits();
     void tablesUseQtsLayout();
+    void blockLayoutUnderRandomEdits();
 
 private:
     TRichEditPro *m_edit = nullptr;
@@ -528,6 +530,59 @@ void TestRichEditPro::tablesUseQtsLayout()
     m_edit->setText(QStringLiteral("plain again"));
     QCOMPARE(QString::fromLatin1(m_edit->document()->documentLayout()->metaObject()->className()),
              QStringLiteral("TBlockLayout"));
+}
+
+void TestRichEditPro::blockLayoutUnderRandomEdits()
+{
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("Line %1 of the text, long enough to wrap now and then in this window.\r\n").arg(i);
+    m_edit->setText(text);
+    QTextDocument *doc = m_edit->document();
+    QRandomGenerator rng(20261213);
+    const QStringList pieces{QStringLiteral("x"), QStringLiteral("word "), QStringLiteral("\n"), QStringLiteral("a\nb\nc"),
+                             QStringLiteral("a rather longer insertion that wraps over more than one line of the window ")};
+    auto agrees = [&](int step) {
+        QTextDocument fresh;
+        fresh.setDefaultFont(doc->defaultFont());
+        fresh.setPlainText(doc->toPlainText());
+        fresh.setTextWidth(doc->textWidth());
+        fresh.setDocumentLayout(new TBlockLayout(&fresh));
+        if (fresh.blockCount() != doc->blockCount())
+            return QStringLiteral("step %1: block counts differ").arg(step);
+        for (int n = 0; n < doc->blockCount(); ++n)
+            if (doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(n))
+                != fresh.documentLayout()->blockBoundingRect(fresh.findBlockByNumber(n)))
+                return QStringLiteral("step %1: block %2 misplaced").arg(step).arg(n);
+        return QString();
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int length = m_edit->textLength();
+        const int at = rng.bounded(length + 1);
+        switch (rng.bounded(5)) {
+        case 0:
+        case 1:
+            m_edit->setSelection(at, 0);
+            m_edit->replaceSelection(pieces.at(rng.bounded(int(pieces.size()))));
+            break;
+        case 2:
+            m_edit->setSelection(at, qMin(rng.bounded(200), length - at));
+            m_edit->replaceSelection(QString());
+            break;
+        case 3:
+            m_edit->undo();
+            break;
+        case 4:
+            m_edit->redo();
+            break;
+        }
+        if (step % 20 == 0) {
+            const QString problem = agrees(step);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+    }
+    const QString problem = agrees(400);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 QTEST_MAIN(TestRichEditPro)
