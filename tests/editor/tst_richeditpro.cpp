@@ -12,6 +12,22 @@
 #include <QTextLayout>
 #include <QtTest>
 
+namespace {
+
+// The same text laid out afresh by the block layout, for comparing an
+// incrementally updated layout against.
+std::unique_ptr<QTextDocument> freshLayoutOf(const QTextDocument &doc)
+{
+    auto fresh = std::make_unique<QTextDocument>();
+    fresh->setDefaultFont(doc.defaultFont());
+    fresh->setPlainText(doc.toPlainText());
+    fresh->setTextWidth(doc.textWidth());
+    fresh->setDocumentLayout(new TBlockLayout(fresh.get()));
+    return fresh;
+}
+
+} // namespace
+
 class TestRichEditPro : public QObject
 {
     Q_OBJECT
@@ -500,16 +516,12 @@ void TestRichEditPro::blockLayoutFollowsEdits()
     m_edit->setSelection(9000, 400);
     QTest::keyClick(m_edit->viewport(), Qt::Key_Delete);
     // Every block stands where a layout made afresh puts it.
-    QTextDocument fresh;
-    fresh.setDefaultFont(doc->defaultFont());
-    fresh.setPlainText(doc->toPlainText());
-    fresh.setTextWidth(doc->textWidth());
-    fresh.setDocumentLayout(new TBlockLayout(&fresh));
-    QCOMPARE(fresh.blockCount(), doc->blockCount());
+    const auto fresh = freshLayoutOf(*doc);
+    QCOMPARE(fresh->blockCount(), doc->blockCount());
     for (int n = 0; n < doc->blockCount(); n += 7)
         QCOMPARE(doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(n)),
-                 fresh.documentLayout()->blockBoundingRect(fresh.findBlockByNumber(n)));
-    QCOMPARE(doc->documentLayout()->documentSize(), fresh.documentLayout()->documentSize());
+                 fresh->documentLayout()->blockBoundingRect(fresh->findBlockByNumber(n)));
+    QCOMPARE(doc->documentLayout()->documentSize(), fresh->documentLayout()->documentSize());
     // Hit testing finds the character under a point.
     const QTextBlock b = doc->findBlockByNumber(120);
     const QRectF r = doc->documentLayout()->blockBoundingRect(b);
@@ -543,16 +555,12 @@ void TestRichEditPro::blockLayoutUnderRandomEdits()
     const QStringList pieces{QStringLiteral("x"), QStringLiteral("word "), QStringLiteral("\n"), QStringLiteral("a\nb\nc"),
                              QStringLiteral("a rather longer insertion that wraps over more than one line of the window ")};
     auto agrees = [&](int step) {
-        QTextDocument fresh;
-        fresh.setDefaultFont(doc->defaultFont());
-        fresh.setPlainText(doc->toPlainText());
-        fresh.setTextWidth(doc->textWidth());
-        fresh.setDocumentLayout(new TBlockLayout(&fresh));
-        if (fresh.blockCount() != doc->blockCount())
+        const auto fresh = freshLayoutOf(*doc);
+        if (fresh->blockCount() != doc->blockCount())
             return QStringLiteral("step %1: block counts differ").arg(step);
         for (int n = 0; n < doc->blockCount(); ++n)
             if (doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(n))
-                != fresh.documentLayout()->blockBoundingRect(fresh.findBlockByNumber(n)))
+                != fresh->documentLayout()->blockBoundingRect(fresh->findBlockByNumber(n)))
                 return QStringLiteral("step %1: block %2 misplaced").arg(step).arg(n);
         return QString();
     };
