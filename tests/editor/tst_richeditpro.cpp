@@ -4,6 +4,8 @@
 
 #include <QClipboard>
 #include <QImage>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void blockLayoutFollowsEdits();
     void tablesUseQtsLayout();
     void blockLayoutUnderRandomEdits();
+    void selectionStaysVisibleWithoutFocus();
 
 private:
     TRichEditPro *m_edit = nullptr;
@@ -591,6 +594,29 @@ void TestRichEditPro::blockLayoutUnderRandomEdits()
     }
     const QString problem = agrees(400);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestRichEditPro::selectionStaysVisibleWithoutFocus()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new TRichEditPro;
+    auto *other = new QLineEdit;
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setText(QStringLiteral("select this text please"));
+    other->setFocus();
+    QCoreApplication::processEvents();
+    const QImage unselected = edit->viewport()->grab().toImage();
+    edit->setSelection(7, 4);
+    other->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(!edit->hasFocus());
+    QVERIFY(edit->viewport()->grab().toImage() != unselected);
 }
 
 QTEST_MAIN(TestRichEditPro)
