@@ -4,6 +4,7 @@
 #include "common/ByteIO.h"
 #include "editor/RichEditPro.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -28,8 +29,12 @@ int main(int argc, char **argv)
     edit.resize(1000, 700);
     edit.show();
     const bool rtf = QString::fromLocal8Bit(argv[1]).endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive);
+    QElapsedTimer loading;
+    loading.start();
     edit.loadFromData(data, rtf ? TRichEditPro::SF_RTF : TRichEditPro::SF_TEXT);
     app.processEvents();
+    std::printf("opened in %.0f ms (%s layout)\n", loading.nsecsElapsed() / 1e6,
+                edit.document()->documentLayout()->metaObject()->className());
     const int length = edit.textLength();
     for (const auto &[label, at] : {std::pair{"start", 10}, std::pair{"middle", length / 2}, std::pair{"end", length - 10}}) {
         edit.setSelection(at, 0);

@@ -156,8 +156,27 @@ void TBlockLayout::relayoutAll()
         layoutBlock(b);
 }
 
+void TBlockLayout::suspend()
+{
+    m_suspended = true;
+}
+
+void TBlockLayout::resume()
+{
+    if (!m_suspended)
+        return;
+    m_suspended = false;
+    relayoutAll();
+    ensureTops();
+    Q_EMIT update(QRectF(0, 0, 1e9, 1e9));
+    m_lastSize = documentSize();
+    Q_EMIT documentSizeChanged(m_lastSize);
+}
+
 void TBlockLayout::documentChanged(int from, int, int charsAdded)
 {
+    if (m_suspended)
+        return;
     QTextDocument *doc = document();
     const int blocks = doc->blockCount();
     const QTextBlock firstBlock = doc->findBlock(from);
@@ -193,6 +212,8 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
 
 QSizeF TBlockLayout::documentSize() const
 {
+    if (m_suspended)
+        return m_lastSize;
     return QSizeF(document()->textWidth() > 0 ? document()->textWidth() : 0, total() + document()->documentMargin());
 }
 
@@ -203,6 +224,8 @@ QRectF TBlockLayout::frameBoundingRect(QTextFrame *) const
 
 QRectF TBlockLayout::blockBoundingRect(const QTextBlock &block) const
 {
+    if (m_suspended)
+        return QRectF();
     ensureTops();
     const int n = block.blockNumber();
     if (n < 0 || size_t(n) >= m_heights.size())
@@ -212,6 +235,8 @@ QRectF TBlockLayout::blockBoundingRect(const QTextBlock &block) const
 
 int TBlockLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
+    if (m_suspended)
+        return accuracy == Qt::FuzzyHit ? 0 : -1;
     const int n = blockAtY(point.y());
     if (n < 0)
         return accuracy == Qt::FuzzyHit ? 0 : -1;
@@ -238,6 +263,8 @@ int TBlockLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) co
 
 void TBlockLayout::draw(QPainter *painter, const PaintContext &context)
 {
+    if (m_suspended)
+        return;
     ensureTops();
     QTextDocument *doc = document();
     const QRectF clip = context.clip.isValid() ? context.clip : QRectF(0, 0, width(), total());

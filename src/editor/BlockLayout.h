@@ -23,6 +23,11 @@ public:
     // Documents this layout can show: those without frames (tables).
     static bool canLayout(const QTextDocument &document);
 
+    // While a whole document is read in, changes are only noted; resuming
+    // lays everything out once.
+    void suspend();
+    void resume();
+
     void draw(QPainter *painter, const PaintContext &context) override;
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
     int pageCount() const override { return 1; }
@@ -45,5 +50,6 @@ private:
     mutable std::vector<double> m_tops; // running sums, valid below m_dirtyFrom
     mutable size_t m_dirtyFrom = 0;
     QSizeF m_lastSize;
+    bool m_suspended = false;
     TImageObject *m_images;
 };

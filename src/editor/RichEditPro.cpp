@@ -367,20 +367,28 @@ bool TRichEditPro::loadFromData(const QByteArray &data, StreamFormat format, int
         return true;
     }
     QTextDocument *doc = document();
+    // No layout work while the document is read in: it is laid out once after.
+    auto *blockLayout = qobject_cast<TBlockLayout *>(doc->documentLayout());
+    if (blockLayout)
+        blockLayout->suspend();
+    bool ok = true;
     if (rtf) {
         RtfReader reader;
         reader.setProgress(onLoadProgress);
-        if (!reader.read(data, *doc)) {
-            if (error)
-                *error = QStringLiteral("Failed to Load Stream");
-            return false;
-        }
+        ok = reader.read(data, *doc);
     } else {
         plaintext::importText(*doc, plaintext::decode(data, encoding));
         if (onLoadProgress)
             onLoadProgress(data.size(), data.size());
     }
+    if (blockLayout && TBlockLayout::canLayout(*doc))
+        blockLayout->resume();
     chooseLayout();
+    if (!ok) {
+        if (error)
+            *error = QStringLiteral("Failed to Load Stream");
+        return false;
+    }
     emptyUndoBuffer();
     // After reading, the selection is at the start of the text.
     QTextCursor start(doc);
