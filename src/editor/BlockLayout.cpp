@@ -100,7 +100,29 @@ int TBlockLayout::blockAtY(double y) const
     return qMax(0, int(it - m_tops.begin()) - 1);
 }
 
-void TBlockLayout::layoutBlock(const QTextBlock &block)
+double TBlockLayout::estimate(const QTextBlock &block) const
+{
+    const QFont font = document()->defaultFont();
+    if (font != m_metricsFont) {
+        const QFontMetricsF fm(font);
+        m_metricsFont = font;
+        m_charWidth = fm.averageCharWidth();
+        m_lineSpacing = fm.lineSpacing();
+    }
+    const double avail = qMax(1.0, width() - 2 * document()->documentMargin());
+    const double chars = qMax(1, block.length() - 1);
+    const double lines = document()->textWidth() > 0 ? std::ceil(chars * m_charWidth / avail) : 1;
+    return qMax(1.0, lines) * m_lineSpacing;
+}
+
+void TBlockLayout::ensureLaidOut(const QTextBlock &block) const
+{
+    const int n = block.blockNumber();
+    if (n >= 0 && size_t(n) < m_laidOut.size() && !m_laidOut[n])
+        layoutBlock(block);
+}
+
+void TBlockLayout::layoutBlock(const QTextBlock &block) const
 {
     QTextLayout *tl = block.layout();
     const QTextBlockFormat bf = block.blockFormat();
@@ -143,17 +165,25 @@ void TBlockLayout::layoutBlock(const QTextBlock &block)
     tl->endLayout();
     const int n = block.blockNumber();
     if (n >= 0 && size_t(n) < m_heights.size()) {
-        m_heights[n] = y + bf.bottomMargin();
-        m_dirtyFrom = std::min(m_dirtyFrom, size_t(n));
+        const double h = y + bf.bottomMargin();
+        if (h != m_heights[n])
+            m_dirtyFrom = std::min(m_dirtyFrom, size_t(n));
+        m_heights[n] = h;
+        m_laidOut[n] = 1;
     }
 }
 
 void TBlockLayout::relayoutAll()
 {
-    m_heights.assign(size_t(document()->blockCount()), 0);
+    const size_t count = size_t(document()->blockCount());
+    m_heights.assign(count, 0);
+    m_laidOut.assign(count, 0);
     m_dirtyFrom = 0;
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-        layoutBlock(b);
+    size_t i = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++i) {
+        b.clearLayout();
+        m_heights[i] = estimate(b);
+    }
 }
 
 void TBlockLayout::suspend()
@@ -192,14 +222,30 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
         Q_EMIT documentSizeChanged(m_lastSize);
         return;
     }
-    if (delta > 0)
+    if (delta > 0) {
         m_heights.insert(m_heights.begin() + first + 1, size_t(delta), 0.0);
-    else if (delta < 0)
+        m_laidOut.insert(m_laidOut.begin() + first + 1, size_t(delta), char(0));
+    } else if (delta < 0) {
         m_heights.erase(m_heights.begin() + first + 1, m_heights.begin() + first + 1 - delta);
+        m_laidOut.erase(m_laidOut.begin() + first + 1, m_laidOut.begin() + first + 1 - delta);
+    }
     m_dirtyFrom = std::min(m_dirtyFrom, size_t(first));
     const QTextBlock end = lastBlock.isValid() ? lastBlock.next() : QTextBlock();
-    for (QTextBlock b = firstBlock.isValid() ? firstBlock : doc->begin(); b.isValid() && b != end; b = b.next())
-        layoutBlock(b);
+    // A typing-sized change is laid out at once; a large one (a new width, a
+    // pasted chapter) gets estimates, and its blocks are laid out as they are
+    // painted or asked for.
+    const int last = lastBlock.isValid() ? lastBlock.blockNumber() : blocks - 1;
+    const bool eager = last - first < 64;
+    for (QTextBlock b = firstBlock.isValid() ? firstBlock : doc->begin(); b.isValid() && b != end; b = b.next()) {
+        if (eager) {
+            layoutBlock(b);
+        } else {
+            const int n = b.blockNumber();
+            b.clearLayout();
+            m_laidOut[n] = 0;
+            m_heights[n] = estimate(b);
+        }
+    }
     ensureTops();
     const double top = size_t(first) < m_tops.size() ? m_tops[first] : 0;
     Q_EMIT update(QRectF(0, top, 1e9, 1e9));
@@ -226,6 +272,7 @@ QRectF TBlockLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (m_suspended)
         return QRectF();
+    ensureLaidOut(block);
     ensureTops();
     const int n = block.blockNumber();
     if (n < 0 || size_t(n) >= m_heights.size())
@@ -237,10 +284,20 @@ int TBlockLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) co
 {
     if (m_suspended)
         return accuracy == Qt::FuzzyHit ? 0 : -1;
-    const int n = blockAtY(point.y());
+    int n = blockAtY(point.y());
     if (n < 0)
         return accuracy == Qt::FuzzyHit ? 0 : -1;
+    // Laying out the block under the point may change its height and so
+    // which block lies there: settle it in a few rounds.
+    for (int round = 0; round < 4; ++round) {
+        ensureLaidOut(document()->findBlockByNumber(n));
+        const int again = blockAtY(point.y());
+        if (again == n)
+            break;
+        n = again;
+    }
     const QTextBlock b = document()->findBlockByNumber(n);
+    ensureLaidOut(b);
     QTextLayout *tl = b.layout();
     const double y = point.y() - m_tops[n];
     if (!tl || tl->lineCount() == 0)
@@ -271,6 +328,24 @@ void TBlockLayout::draw(QPainter *painter, const PaintContext &context)
     int n = blockAtY(clip.top());
     if (n < 0)
         return;
+    // Lay out what is exposed (estimates become real heights), then find the
+    // first exposed block again.
+    for (int round = 0; round < 4; ++round) {
+        bool changed = false;
+        for (QTextBlock b = doc->findBlockByNumber(n); b.isValid(); b = b.next()) {
+            if (m_tops[b.blockNumber()] > clip.bottom())
+                break;
+            if (!m_laidOut[b.blockNumber()]) {
+                layoutBlock(b);
+                changed = true;
+            }
+        }
+        ensureTops();
+        const int again = blockAtY(clip.top());
+        if (!changed && again == n)
+            break;
+        n = again;
+    }
     painter->save();
     painter->setPen(context.palette.color(QPalette::Text));
     for (QTextBlock b = doc->findBlockByNumber(n); b.isValid(); b = b.next()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
+#include <QFont>
 
 #include <vector>
 
@@ -39,17 +40,24 @@ protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
-    void layoutBlock(const QTextBlock &block);
+    void layoutBlock(const QTextBlock &block) const;
+    // A block not laid out yet counts with an estimate from its length; it is
+    // laid out when it is painted, hit or asked for.
+    void ensureLaidOut(const QTextBlock &block) const;
+    double estimate(const QTextBlock &block) const;
     void relayoutAll();
     void ensureTops() const;
     int blockAtY(double y) const;
     double width() const;
     double total() const;
 
-    std::vector<double> m_heights;      // by block number
+    mutable std::vector<double> m_heights; // by block number
+    mutable std::vector<char> m_laidOut;   // by block number
     mutable std::vector<double> m_tops; // running sums, valid below m_dirtyFrom
     mutable size_t m_dirtyFrom = 0;
     QSizeF m_lastSize;
     bool m_suspended = false;
+    mutable QFont m_metricsFont;
+    mutable double m_charWidth = 7, m_lineSpacing = 16;
     TImageObject *m_images;
 };

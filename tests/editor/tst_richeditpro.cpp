@@ -521,7 +521,7 @@ void TestRichEditPro::blockLayoutFollowsEdits()
     // Every block stands where a layout made afresh puts it.
     const auto fresh = freshLayoutOf(*doc);
     QCOMPARE(fresh->blockCount(), doc->blockCount());
-    for (int n = 0; n < doc->blockCount(); n += 7)
+    for (int n = 0; n < doc->blockCount(); ++n)
         QCOMPARE(doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(n)),
                  fresh->documentLayout()->blockBoundingRect(fresh->findBlockByNumber(n)));
     QCOMPARE(doc->documentLayout()->documentSize(), fresh->documentLayout()->documentSize());
