@@ -112,7 +112,10 @@ double TBlockLayout::estimate(const QTextBlock &block) const
     const double avail = qMax(1.0, width() - 2 * document()->documentMargin());
     const double chars = qMax(1, block.length() - 1);
     const double lines = document()->textWidth() > 0 ? std::ceil(chars * m_charWidth / avail) : 1;
-    return qMax(1.0, lines) * m_lineSpacing;
+    double h = qMax(1.0, lines) * m_lineSpacing;
+    if (m_pageBreakSpace > 0 && (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+        h += m_pageBreakSpace;
+    return h;
 }
 
 void TBlockLayout::ensureLaidOut(const QTextBlock &block) const
@@ -142,6 +145,8 @@ void TBlockLayout::layoutBlock(const QTextBlock &block) const
     const double right = bf.rightMargin();
     const double avail = width() - 2 * document()->documentMargin();
     double y = bf.topMargin();
+    if (m_pageBreakSpace > 0 && (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+        y += m_pageBreakSpace;
     bool first = true;
     tl->beginLayout();
     for (;;) {
@@ -166,11 +171,36 @@ void TBlockLayout::layoutBlock(const QTextBlock &block) const
     const int n = block.blockNumber();
     if (n >= 0 && size_t(n) < m_heights.size()) {
         const double h = y + bf.bottomMargin();
-        if (h != m_heights[n])
+        if (h != m_heights[n]) {
             m_dirtyFrom = std::min(m_dirtyFrom, size_t(n));
+            scheduleSizeCheck();
+        }
         m_heights[n] = h;
         m_laidOut[n] = 1;
     }
+}
+
+void TBlockLayout::scheduleSizeCheck() const
+{
+    // An estimate that became a real height changes the document's size.
+    // The news goes out from the event loop, never in the middle of a paint
+    // or a hit test that caused the layout.
+    if (m_sizeCheckPending)
+        return;
+    m_sizeCheckPending = true;
+    auto *self = const_cast<TBlockLayout *>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self] {
+            self->m_sizeCheckPending = false;
+            const QSizeF size = self->documentSize();
+            if (size != self->m_lastSize) {
+                self->m_lastSize = size;
+                Q_EMIT self->documentSizeChanged(size);
+                Q_EMIT self->update(QRectF(0, 0, 1e9, 1e9));
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TBlockLayout::relayoutAll()
@@ -196,6 +226,18 @@ void TBlockLayout::resume()
     if (!m_suspended)
         return;
     m_suspended = false;
+    relayoutAll();
+    ensureTops();
+    Q_EMIT update(QRectF(0, 0, 1e9, 1e9));
+    m_lastSize = documentSize();
+    Q_EMIT documentSizeChanged(m_lastSize);
+}
+
+void TBlockLayout::setPageBreakSpace(double space)
+{
+    if (space == m_pageBreakSpace)
+        return;
+    m_pageBreakSpace = space;
     relayoutAll();
     ensureTops();
     Q_EMIT update(QRectF(0, 0, 1e9, 1e9));

@@ -29,6 +29,11 @@ public:
     void suspend();
     void resume();
 
+    // Room above paragraphs that start a new page, for the band the
+    // non-printing symbols draw there (0: none).
+    void setPageBreakSpace(double space);
+    double pageBreakSpace() const { return m_pageBreakSpace; }
+
     void draw(QPainter *painter, const PaintContext &context) override;
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
     int pageCount() const override { return 1; }
@@ -45,6 +50,7 @@ private:
     // laid out when it is painted, hit or asked for.
     void ensureLaidOut(const QTextBlock &block) const;
     double estimate(const QTextBlock &block) const;
+    void scheduleSizeCheck() const;
     void relayoutAll();
     void ensureTops() const;
     int blockAtY(double y) const;
@@ -57,6 +63,8 @@ private:
     mutable size_t m_dirtyFrom = 0;
     QSizeF m_lastSize;
     bool m_suspended = false;
+    double m_pageBreakSpace = 0;
+    mutable bool m_sizeCheckPending = false;
     mutable QFont m_metricsFont;
     mutable double m_charWidth = 7, m_lineSpacing = 16;
     TImageObject *m_images;

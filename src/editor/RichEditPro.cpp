@@ -151,16 +151,28 @@ protected:
         painter->restore();
     }
 
-    void paintPageBreak(QPainter *painter, const QRectF &block, const QTextBlock &b, const QPalette &pal)
+public:
+    // The font and height of the "Page Break" band, in document units.
+    static QFont pageBreakFont()
     {
         QFont f(QStringLiteral("Liberation Sans"));
         f.setPointSizeF(8);
+        return f;
+    }
+
+protected:
+    void paintPageBreak(QPainter *painter, const QRectF &block, const QTextBlock &b, const QPalette &pal)
+    {
+        const QFont f = pageBreakFont();
         painter->setFont(f);
         const QString label = QStringLiteral("Page Break");
         const QFontMetricsF fm(f, painter->device());
         const double width = boundingRect().width();
         const double h = fm.height();
-        const double y = qMax(0.0, block.top() - h);
+        // Our layout leaves the band room above the paragraph; Qt's does not,
+        // and the band is drawn just above it.
+        auto *blockLayout = qobject_cast<TBlockLayout *>(document()->documentLayout());
+        const double y = blockLayout && blockLayout->pageBreakSpace() > 0 ? block.top() : qMax(0.0, block.top() - h);
         const double tw = fm.horizontalAdvance(label);
         const double tx = (width - tw) / 2;
         const QTextCursor sel = textCursor();
@@ -1162,6 +1174,8 @@ QString TRichEditPro::linkAt(int position) const
 void TRichEditPro::setShowSpecialSymbols(bool show)
 {
     m_symbols = show;
+    if (auto *blockLayout = qobject_cast<TBlockLayout *>(document()->documentLayout()))
+        blockLayout->setPageBreakSpace(show ? QFontMetricsF(TEditorTextItem::pageBreakFont()).height() : 0);
     m_item->update();
 }
 
@@ -1184,8 +1198,12 @@ void TRichEditPro::chooseLayout()
     QTextDocument *doc = document();
     const bool ours = qobject_cast<TBlockLayout *>(doc->documentLayout()) != nullptr;
     const bool fits = TBlockLayout::canLayout(*doc);
-    if (fits && !ours)
-        doc->setDocumentLayout(new TBlockLayout(doc));
+    if (fits && !ours) {
+        auto *layout = new TBlockLayout(doc);
+        if (m_symbols)
+            layout->setPageBreakSpace(QFontMetricsF(TEditorTextItem::pageBreakFont()).height());
+        doc->setDocumentLayout(layout);
+    }
     else if (!fits && ours)
         doc->setDocumentLayout(nullptr); // Qt makes its own layout again
     updateSceneRect();

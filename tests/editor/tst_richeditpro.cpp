@@ -61,6 +61,7 @@ private Q_SLOTS:
     void tablesUseQtsLayout();
     void blockLayoutUnderRandomEdits();
     void selectionStaysVisibleWithoutFocus();
+    void viewFollowsTheRealDocumentSize();
 
 private:
     TRichEditPro *m_edit = nullptr;
@@ -636,6 +637,23 @@ void TestRichEditPro::selectionStaysVisibleWithoutFocus()
     QCoreApplication::processEvents();
     QVERIFY(!edit->hasFocus());
     QVERIFY(edit->viewport()->grab().toImage() != unselected);
+}
+
+void TestRichEditPro::viewFollowsTheRealDocumentSize()
+{
+    // Paragraphs whose estimated heights are wrong (long unbroken words);
+    // once they are laid out the view must know the real size.
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QString(30 + i % 40, QChar(u'W')) + QStringLiteral(" ") + QString(5, u'i') + QStringLiteral("\r\n");
+    m_edit->setText(text);
+    m_edit->setShowSpecialSymbols(true);
+    QAbstractTextDocumentLayout *layout = m_edit->document()->documentLayout();
+    layout->blockBoundingRect(m_edit->document()->lastBlock()); // lays out up to the end
+    for (QTextBlock b = m_edit->document()->begin(); b.isValid(); b = b.next())
+        layout->blockBoundingRect(b);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_edit->sceneRect().height(), layout->documentSize().height());
 }
 
 QTEST_MAIN(TestRichEditPro)
