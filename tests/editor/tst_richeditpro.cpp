@@ -645,13 +645,15 @@ void TestRichEditPro::viewFollowsTheRealDocumentSize()
     // once they are laid out the view must know the real size.
     QString text;
     for (int i = 0; i < 200; ++i)
-        text += QString(30 + i % 40, QChar(u'W')) + QStringLiteral(" ") + QString(5, u'i') + QStringLiteral("\r\n");
+        text += QString(45 + i % 50, QChar(u'W')) + QStringLiteral("\r\n");
     m_edit->setText(text);
     m_edit->setShowSpecialSymbols(true);
+    QCoreApplication::processEvents(); // scroll bars appear, the width settles
     QAbstractTextDocumentLayout *layout = m_edit->document()->documentLayout();
-    layout->blockBoundingRect(m_edit->document()->lastBlock()); // lays out up to the end
+    const double estimated = layout->documentSize().height();
     for (QTextBlock b = m_edit->document()->begin(); b.isValid(); b = b.next())
-        layout->blockBoundingRect(b);
+        layout->blockBoundingRect(b); // every estimate becomes a real height
+    QVERIFY(layout->documentSize().height() != estimated);
     QCoreApplication::processEvents();
     QCOMPARE(m_edit->sceneRect().height(), layout->documentSize().height());
 }
