@@ -10,7 +10,11 @@
 #include "TextProperties.h"
 
 #include <QAbstractTextDocumentLayout>
+
+#include <cmath>
+
 #include <QClipboard>
+#include <QScrollBar>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -1187,10 +1191,36 @@ void TRichEditPro::resizeEvent(QResizeEvent *event)
 
 void TRichEditPro::updateLayoutWidth()
 {
-    // Text wraps at the window's width in document units, so a zoomed view
-    // shows the same lines, larger.
-    m_item->setTextWidth(m_wordWrap ? qMax(1.0, viewport()->width() / zoomFactor()) : -1);
+    // Text wraps at the width of the formatting rectangle (the window's, by
+    // default) in document units, so a zoomed view shows the same lines, larger.
+    const QRect area = formattingRect();
+    m_item->setPos(area.left() / zoomFactor(), area.top() / zoomFactor());
+    m_item->setTextWidth(m_wordWrap ? qMax(1.0, area.width() / zoomFactor()) : -1);
     updateSceneRect();
+}
+
+QRect TRichEditPro::formattingRect() const
+{
+    return m_formatRect.isEmpty() ? viewport()->rect() : m_formatRect;
+}
+
+void TRichEditPro::setFormattingRect(const QRect &rect)
+{
+    m_formatRect = rect;
+    updateLayoutWidth();
+}
+
+QPoint TRichEditPro::scrollPosition() const
+{
+    return mapToScene(QPoint(0, 0)).toPoint();
+}
+
+void TRichEditPro::setScrollPosition(const QPoint &position)
+{
+    // Scroll so that the document point comes to the control's top left.
+    const double z = zoomFactor();
+    horizontalScrollBar()->setValue(int(std::lround(position.x() * z)));
+    verticalScrollBar()->setValue(int(std::lround(position.y() * z)));
 }
 
 void TRichEditPro::chooseLayout()
@@ -1211,5 +1241,5 @@ void TRichEditPro::chooseLayout()
 
 void TRichEditPro::updateSceneRect()
 {
-    m_scene->setSceneRect(m_item->boundingRect());
+    m_scene->setSceneRect(m_item->mapRectToScene(m_item->boundingRect()).united(QRectF(0, 0, 1, 1)));
 }

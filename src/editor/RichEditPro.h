@@ -204,6 +204,18 @@ public:
     // of a hyperlink; empty when there is none.
     QString linkAt(int position) const;
 
+    // The area inside the control where text is laid out (control pixels);
+    // an empty rectangle means the whole control.
+    QRect formattingRect() const;
+    void setFormattingRect(const QRect &rect);
+    // The scroll position: the document point at the control's top left.
+    QPoint scrollPosition() const;
+    void setScrollPosition(const QPoint &position);
+
+    // Embedded objects do not exist on Linux: none is ever selected or held.
+    bool selectionIsObject() const { return false; }
+    int objectCount() const { return 0; }
+
     // Non-printing symbols painted over the text.
     void setShowSpecialSymbols(bool show);
     bool showSpecialSymbols() const { return m_symbols; }
@@ -241,6 +253,7 @@ private:
     bool m_wordWrap = true;
     bool m_symbols = false;
     bool m_urls = true;
+    QRect m_formatRect;
     QString m_pressedLink;
     int m_textEncoding = 4;
     int m_freeze = 0;

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void blockLayoutUnderRandomEdits();
     void selectionStaysVisibleWithoutFocus();
     void viewFollowsTheRealDocumentSize();
+    void formattingRectAndScrolling();
 
 private:
     TRichEditPro *m_edit = nullptr;
@@ -656,6 +657,26 @@ void TestRichEditPro::viewFollowsTheRealDocumentSize()
     QVERIFY(layout->documentSize().height() != estimated);
     QCoreApplication::processEvents();
     QCOMPARE(m_edit->sceneRect().height(), layout->documentSize().height());
+}
+
+void TestRichEditPro::formattingRectAndScrolling()
+{
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("line %1\r\n").arg(i);
+    m_edit->setText(text);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_edit->formattingRect(), m_edit->viewport()->rect());
+    // A narrower formatting rectangle narrows the text.
+    m_edit->setFormattingRect(QRect(20, 10, 200, 100));
+    QCOMPARE(m_edit->document()->textWidth(), 200.0);
+    m_edit->setFormattingRect(QRect());
+    QCoreApplication::processEvents();
+    // Scrolling: the document point at the top left, read back.
+    m_edit->setScrollPosition(QPoint(0, 1000));
+    QCOMPARE(m_edit->scrollPosition().y(), 1000);
+    QVERIFY(m_edit->firstVisibleLine() > 0);
+    QVERIFY(!m_edit->selectionIsObject());
 }
 
 QTEST_MAIN(TestRichEditPro)
