@@ -1097,23 +1097,27 @@ void TRichEditPro::emptyUndoBuffer()
 bool TRichEditPro::touchesProtected() const
 {
     const QTextCursor c = textCursor();
-    QTextCursor probe(document());
+    auto isProtected = [](const QTextCharFormat &f) { return f.property(textprop::Protected).toBool(); };
     if (c.hasSelection()) {
-        for (int pos = c.selectionStart(); pos < c.selectionEnd(); ++pos) {
-            probe.setPosition(pos + 1);
-            if (probe.charFormat().property(textprop::Protected).toBool())
-                return true;
-        }
+        // Fragment by fragment: a whole long document selected is quick to check.
+        const int from = c.selectionStart(), to = c.selectionEnd();
+        for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to; b = b.next())
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                if (f.position() < to && f.position() + f.length() > from && isProtected(f.charFormat()))
+                    return true;
+            }
         return false;
     }
     // A caret between two protected characters is inside protected text.
     const int pos = c.position();
     if (pos == 0)
         return false;
+    QTextCursor probe(document());
     probe.setPosition(pos);
-    const bool before = probe.charFormat().property(textprop::Protected).toBool();
+    const bool before = isProtected(probe.charFormat());
     probe.setPosition(qMin(pos + 1, document()->characterCount() - 1));
-    const bool after = probe.charFormat().property(textprop::Protected).toBool() && probe.position() > pos;
+    const bool after = isProtected(probe.charFormat()) && probe.position() > pos;
     return before && after;
 }
 

@@ -292,6 +292,7 @@ class RtfReader::Private
 public:
     int defaultCodePage = 1252;
     Progress progress;
+    bool replacingDocument = false; // read() rather than insert()
 
     // Per read
     QTextDocument *doc = nullptr;
@@ -313,6 +314,7 @@ public:
     bool finished = false; // the outermost group has closed
     bool documentFinished = false;
     bool paragraphEnded = false; // the current paragraph was opened by a \par
+    bool intoHostParagraph = false; // inserting into a paragraph of an existing document
 
     // Text waiting to be decoded and inserted.
     QByteArray bytes;
@@ -967,6 +969,10 @@ public:
         // The last \par is the document's final paragraph mark: nothing after
         // it means no further paragraph, as Word and LibreOffice read it.
         if (!blockHasContent && paragraphEnded && foldEmptyBlock())
+            return;
+        // A piece without a paragraph mark inserted into a paragraph leaves
+        // that paragraph's formatting as it was.
+        if (intoHostParagraph && !paragraphEnded)
             return;
         finishBlock();
     }
@@ -1663,6 +1669,7 @@ bool RtfReader::insert(QByteArrayView rtf, QTextCursor &cursor)
     cursor.removeSelectedText();
     d->cursor = cursor;
     d->blockHasContent = !cursor.block().text().isEmpty();
+    d->intoHostParagraph = !d->replacingDocument;
     d->run_(rtf);
     cursor = d->cursor;
     cursor.endEditBlock();
@@ -1678,7 +1685,9 @@ bool RtfReader::read(QByteArrayView rtf, QTextDocument &document)
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     QTextCursor cursor(&document);
+    d->replacingDocument = true;
     const bool ok = insert(rtf, cursor);
+    d->replacingDocument = false;
     document.setUndoRedoEnabled(undo);
     return ok;
 }

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
@@ -342,6 +343,20 @@ void TestRtfReader::insertAtCursor()
     QVERIFY(RtfReader().insert("{\\rtf1 {\\b there}}", c));
     QCOMPARE(doc.toPlainText(), QStringLiteral("Hello there"));
     QCOMPARE(c.position(), 11);
+
+    // A piece without a paragraph mark keeps the host paragraph's formatting;
+    // a piece with paragraphs brings its own.
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centred);
+    c.setPosition(5);
+    QVERIFY(RtfReader().insert("{\\rtf1\\pard\\qr ,}", c));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("Hello, there"));
+    QCOMPARE(doc.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    c.movePosition(QTextCursor::End);
+    QVERIFY(RtfReader().insert("{\\rtf1\\par\\pard\\qr right\\par}", c));
+    QCOMPARE(doc.lastBlock().text(), QStringLiteral("right"));
+    QCOMPARE(doc.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
 // Input made to hurt: nothing may crash or hang, and what text there is survives.
