@@ -499,7 +499,14 @@ public:
             if (bend <= from || bstart > to || (bstart == to && to != from && b != last))
                 continue;
             const bool isLast = b == last || bend > to;
-            block(b, tableLevel, isLast ? lastEnding : "\\par", first);
+            // A paragraph whose mark lies outside the range is a piece of a
+            // paragraph: no \par, or pasting it would split the paragraph
+            // it lands in.
+            const bool markInRange = bend - 1 < to;
+            const char *ending = isLast ? lastEnding : "\\par";
+            if (tableLevel == 0 && !markInRange)
+                ending = "";
+            block(b, tableLevel, ending, first);
             first = false;
         }
     }

@@ -423,6 +423,14 @@ void TestRichEditPro::clipboard()
     QVERIFY(m_edit->pasteSpecial(QStringLiteral("Unformatted text")));
     c.setPosition(m_edit->textLength());
     QCOMPARE(m_edit->text(), QStringLiteral("plain bold endboldbold"));
+    // A piece of a paragraph pasted into the middle of another does not split it.
+    m_edit->setText(QStringLiteral("{\\rtf1 first {\\b paragraph}\\par second one}"));
+    m_edit->setSelection(2, 4); // "rst " from the middle of the first paragraph
+    m_edit->copy();
+    m_edit->setSelection(m_edit->textLength() - 3, 0);
+    m_edit->paste();
+    QCOMPARE(m_edit->text(), QStringLiteral("first paragraph\r\nsecond rst one"));
+    m_edit->setText(QStringLiteral("plain bold endboldbold"));
     // Cut records its kind and takes the text away.
     m_edit->setSelection(0, 6);
     m_edit->cut();
