@@ -423,12 +423,13 @@ void TestRichEditPro::clipboard()
     QVERIFY(m_edit->pasteSpecial(QStringLiteral("Unformatted text")));
     c.setPosition(m_edit->textLength());
     QCOMPARE(m_edit->text(), QStringLiteral("plain bold endboldbold"));
-    // A piece of a paragraph pasted into the middle of another does not split it.
+    // A piece of a paragraph streamed out and into the middle of another
+    // paragraph does not split it.
     m_edit->setText(QStringLiteral("{\\rtf1 first {\\b paragraph}\\par second one}"));
     m_edit->setSelection(2, 4); // "rst " from the middle of the first paragraph
-    m_edit->copy();
+    const QByteArray piece = m_edit->saveToData(TRichEditPro::SF_RTF, TRichEditPro::SFF_SELECTION);
     m_edit->setSelection(m_edit->textLength() - 3, 0);
-    m_edit->paste();
+    QVERIFY(m_edit->loadFromData(piece, TRichEditPro::SF_RTF, TRichEditPro::SFF_SELECTION));
     QCOMPARE(m_edit->text(), QStringLiteral("first paragraph\r\nsecond rst one"));
     m_edit->setText(QStringLiteral("plain bold endboldbold"));
     // Cut records its kind and takes the text away.
