@@ -15,10 +15,11 @@ namespace {
 
 // The layout's paint device: only its resolution matters. Qt scales the
 // document's 96-dpi lengths (indents, pictures) to it, so line breaks are
-// those of the printer, not of the screen.
+// those of the printer, not of the screen. One set per thread: pages are
+// also counted on a worker thread.
 QImage *deviceFor(int dpi)
 {
-    static std::map<int, QImage> devices;
+    thread_local std::map<int, QImage> devices;
     QImage &img = devices[dpi];
     if (img.isNull()) {
         img = QImage(1, 1, QImage::Format_RGB32);
