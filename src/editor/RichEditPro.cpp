@@ -287,6 +287,9 @@ TRichEditPro::TRichEditPro(QWidget *parent)
     m_item->setFocus();
     connect(doc, &QTextDocument::undoCommandAdded, this, [this] {
         m_undoKinds << m_nextKind;
+        // The history offers the last 100 actions; older ones cannot be undone.
+        while (m_undoKinds.size() > kUndoLimit)
+            m_undoKinds.removeFirst();
         m_redoKinds.clear();
     });
     auto watchLayout = [this, doc] {
@@ -1048,12 +1051,12 @@ QRect TRichEditPro::selectionScreenRect() const
 
 bool TRichEditPro::canUndo() const
 {
-    return document()->isUndoAvailable();
+    return document()->isUndoAvailable() && !m_undoKinds.isEmpty();
 }
 
 bool TRichEditPro::canRedo() const
 {
-    return document()->isRedoAvailable();
+    return document()->isRedoAvailable() && !m_redoKinds.isEmpty();
 }
 
 TUndoKind TRichEditPro::undoKind() const

@@ -175,7 +175,8 @@ public:
     // The selection's rectangle on the screen (global coordinates).
     QRect selectionScreenRect() const;
 
-    // ---- undo
+    // ---- undo: a history of at most kUndoLimit actions
+    static constexpr int kUndoLimit = 100;
     bool canUndo() const;
     bool canRedo() const;
     TUndoKind undoKind() const;

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void cleanup();
     void undoKinds();
     void deleteKind();
+    void undoHistoryHoldsAHundredActions();
     void replaceSelectionIsOneActionAndSelectsTheText();
     void protectedTextRefusesTyping();
     void wordAtCaretRule();
@@ -100,6 +101,29 @@ void TestRichEditPro::undoKinds()
     QCOMPARE(m_edit->text(), QStringLiteral("abc"));
     QCOMPARE(m_edit->undoKind(), TUndoKind::Typing);
     QCOMPARE(m_edit->redoKind(), TUndoKind::None);
+}
+
+void TestRichEditPro::undoHistoryHoldsAHundredActions()
+{
+    for (int i = 0; i < 105; ++i) {
+        m_edit->setSelection(m_edit->textLength(), 0);
+        m_edit->replaceSelection(QStringLiteral("%1 ").arg(i));
+    }
+    int undone = 0;
+    while (m_edit->canUndo()) {
+        m_edit->undo();
+        ++undone;
+    }
+    QCOMPARE(undone, 100);
+    QVERIFY(m_edit->text().startsWith(QStringLiteral("0 1 2 3 4 ")));
+    QCOMPARE(m_edit->undoKind(), TUndoKind::None);
+    int redone = 0;
+    while (m_edit->canRedo()) {
+        m_edit->redo();
+        ++redone;
+    }
+    QCOMPARE(redone, 100);
+    QVERIFY(m_edit->text().endsWith(QStringLiteral("104 ")));
 }
 
 void TestRichEditPro::deleteKind()
