@@ -1,6 +1,8 @@
 #include "editor/FindDialog.h"
+#include "editor/PasteSpecialDialog.h"
 #include "editor/RichEditPro.h"
 
+#include <QTextCursor>
 #include <QtTest>
 
 class TestFindDialog : public QObject
@@ -10,6 +12,7 @@ private Q_SLOTS:
     void moveOffTheMatch_data();
     void moveOffTheMatch();
     void dialogSearchesThroughTheEditor();
+    void pasteSpecialOffersTheClipboardsForms();
 };
 
 void TestFindDialog::moveOffTheMatch_data()
@@ -69,6 +72,26 @@ void TestFindDialog::dialogSearchesThroughTheEditor()
     QCOMPARE(counted, 2);
     QCOMPARE(changes, 1); // one change notification for the whole replacement
     QCOMPARE(editor.text(), QStringLiteral("pink green pink blue"));
+}
+
+void TestFindDialog::pasteSpecialOffersTheClipboardsForms()
+{
+    TRichEditPro editor;
+    editor.setText(QStringLiteral("{\\rtf1 {\\b bold} plain}"));
+    editor.setSelection(0, 4);
+    editor.copy();
+    editor.setSelection(editor.textLength(), 0);
+    TPasteSpecialDialog dialog(&editor);
+    QCOMPARE(dialog.formats(),
+             (QStringList{"Rich Text Format", "Rich Text Format Without Objects", "Unformatted text"}));
+    QCOMPARE(TPasteSpecialDialog::description(QStringLiteral("Unformatted text")), QStringLiteral("text without any formatting"));
+    QCOMPARE(TPasteSpecialDialog::description(QStringLiteral("Windows Bitmap")), QStringLiteral("bitmap image"));
+    dialog.choose(QStringLiteral("Unformatted text"));
+    dialog.accept();
+    QCOMPARE(editor.text(), QStringLiteral("bold plainbold"));
+    QTextCursor c(editor.document());
+    c.setPosition(editor.textLength());
+    QVERIFY(c.charFormat().fontWeight() != QFont::Bold); // pasted without formatting
 }
 
 QTEST_MAIN(TestFindDialog)
