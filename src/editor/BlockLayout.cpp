@@ -11,6 +11,8 @@
 #include <QTextLayout>
 #include <QTextList>
 #include <QTextObjectInterface>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -65,7 +67,22 @@ TBlockLayout::~TBlockLayout() = default;
 
 bool TBlockLayout::canLayout(const QTextDocument &document)
 {
-    return document.rootFrame()->childFrames().isEmpty();
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table || !table->childFrames().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// Positions, never cursors: a cursor asks the layout where its block is,
+// which would ask for the table again.
+QTextTable *TBlockLayout::tableOf(const QTextBlock &block) const
+{
+    if (document()->rootFrame()->childFrames().isEmpty())
+        return nullptr;
+    auto *table = qobject_cast<QTextTable *>(document()->frameAt(block.position()));
+    return table && table->parentFrame() == document()->rootFrame() ? table : nullptr;
 }
 
 double TBlockLayout::width() const
@@ -125,7 +142,7 @@ void TBlockLayout::ensureLaidOut(const QTextBlock &block) const
         layoutBlock(block);
 }
 
-void TBlockLayout::layoutBlock(const QTextBlock &block) const
+double TBlockLayout::layoutText(const QTextBlock &block, double x, double availWidth) const
 {
     QTextLayout *tl = block.layout();
     const QTextBlockFormat bf = block.blockFormat();
@@ -143,7 +160,6 @@ void TBlockLayout::layoutBlock(const QTextBlock &block) const
     if (QTextList *list = block.textList())
         left += list->format().indent() * indentStep;
     const double right = bf.rightMargin();
-    const double avail = width() - 2 * document()->documentMargin();
     double y = bf.topMargin();
     if (m_pageBreakSpace > 0 && (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
         y += m_pageBreakSpace;
@@ -154,8 +170,8 @@ void TBlockLayout::layoutBlock(const QTextBlock &block) const
         if (!line.isValid())
             break;
         const double indent = first ? bf.textIndent() : 0;
-        line.setLineWidth(qMax(1.0, avail - left - right - indent));
-        line.setPosition(QPointF(document()->documentMargin() + left + indent, y));
+        line.setLineWidth(qMax(1.0, availWidth - left - right - indent));
+        line.setPosition(QPointF(x + left + indent, y));
         double h = line.height();
         switch (bf.lineHeightType()) {
         case QTextBlockFormat::ProportionalHeight: h = line.height() * bf.lineHeight() / 100.0; break;
@@ -168,9 +184,19 @@ void TBlockLayout::layoutBlock(const QTextBlock &block) const
         first = false;
     }
     tl->endLayout();
+    return y + bf.bottomMargin();
+}
+
+void TBlockLayout::layoutBlock(const QTextBlock &block) const
+{
+    if (QTextTable *table = tableOf(block)) {
+        layoutTable(table);
+        return;
+    }
+    const double margin = document()->documentMargin();
+    const double h = layoutText(block, margin, width() - 2 * margin);
     const int n = block.blockNumber();
     if (n >= 0 && size_t(n) < m_heights.size()) {
-        const double h = y + bf.bottomMargin();
         if (h != m_heights[n]) {
             m_dirtyFrom = std::min(m_dirtyFrom, size_t(n));
             scheduleSizeCheck();
@@ -178,6 +204,134 @@ void TBlockLayout::layoutBlock(const QTextBlock &block) const
         m_heights[n] = h;
         m_laidOut[n] = 1;
     }
+}
+
+// Tables: the first block of the table carries the whole table's height in
+// the running sums and the others none; where each cell and each block
+// stands inside the table is kept apart, relative to the table's top.
+void TBlockLayout::layoutTable(QTextTable *table) const
+{
+    const QTextTableFormat tf = table->format();
+    const int rows = table->rows(), cols = table->columns();
+    const double margin = document()->documentMargin();
+    const double avail = width() - 2 * margin;
+    const double pad = tf.cellPadding();
+    const double border = tf.border();
+    const double spacing = tf.cellSpacing();
+
+    // Column widths: fixed and percentage constraints, the rest shared.
+    const QList<QTextLength> constraints = tf.columnWidthConstraints();
+    std::vector<double> colW(size_t(qMax(0, cols)), -1);
+    double taken = 0;
+    int variable = 0;
+    for (int c = 0; c < cols; ++c) {
+        const QTextLength l = constraints.value(c);
+        if (l.type() == QTextLength::FixedLength)
+            colW[c] = l.rawValue();
+        else if (l.type() == QTextLength::PercentageLength)
+            colW[c] = avail * l.rawValue() / 100.0;
+        if (colW[c] >= 0)
+            taken += colW[c];
+        else
+            ++variable;
+    }
+    const double rest = qMax(0.0, avail - taken - 2 * border - (cols + 1) * spacing);
+    for (double &w : colW)
+        if (w < 0)
+            w = qMax(24.0, variable ? rest / variable : 0);
+    std::vector<double> colX(size_t(qMax(0, cols)), 0);
+    double x = margin + border + spacing;
+    for (int c = 0; c < cols; ++c) {
+        colX[c] = x;
+        x += colW[c] + spacing;
+    }
+
+    // Lay out each cell's blocks in its width; rows take their tallest cell.
+    struct Cell
+    {
+        int row, col, rowSpan, colSpan;
+        double width, contentHeight;
+        QList<std::pair<int, double>> blocks; // block number, top inside the cell, and below its height
+        QList<double> heights;
+    };
+    QList<Cell> cells;
+    std::vector<double> rowH(size_t(qMax(0, rows)), 0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            Cell info{r, c, cell.rowSpan(), cell.columnSpan(), 0, 0, {}, {}};
+            for (int k = c; k < c + info.colSpan && k < cols; ++k)
+                info.width += colW[k] + (k > c ? spacing : 0);
+            double y = 0;
+            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock b = it.currentBlock();
+                if (!b.isValid())
+                    continue;
+                const double h = layoutText(b, colX[c] + pad, qMax(1.0, info.width - 2 * pad));
+                info.blocks << std::make_pair(b.blockNumber(), y);
+                info.heights << h;
+                y += h;
+            }
+            info.contentHeight = y + 2 * pad;
+            if (info.rowSpan == 1)
+                rowH[r] = qMax(rowH[r], info.contentHeight);
+            cells << info;
+        }
+    for (const Cell &cell : cells) {
+        if (cell.rowSpan <= 1)
+            continue;
+        double have = 0;
+        const int last = qMin(rows - 1, cell.row + cell.rowSpan - 1);
+        for (int k = cell.row; k <= last; ++k)
+            have += rowH[k] + (k > cell.row ? spacing : 0);
+        if (cell.contentHeight > have)
+            rowH[last] += cell.contentHeight - have;
+    }
+    std::vector<double> rowY(size_t(qMax(0, rows)), 0);
+    double y = border + spacing;
+    for (int r = 0; r < rows; ++r) {
+        rowY[r] = y;
+        y += rowH[r] + spacing;
+    }
+
+    TableGeometry g;
+    g.height = y + border;
+    for (const Cell &cell : cells) {
+        double h = 0;
+        const int last = qMin(rows - 1, cell.row + cell.rowSpan - 1);
+        for (int k = cell.row; k <= last; ++k)
+            h += rowH[k] + (k > cell.row ? spacing : 0);
+        g.cells << QRectF(colX[cell.col], rowY[cell.row], cell.width, h);
+        for (int i = 0; i < cell.blocks.size(); ++i)
+            g.blocks.insert(cell.blocks[i].first, QRectF(0, rowY[cell.row] + pad + cell.blocks[i].second,
+                                                        colX[cell.col] + cell.width, cell.heights[i]));
+    }
+
+    const int first = document()->findBlock(table->firstPosition()).blockNumber();
+    const int lastBlock = document()->findBlock(table->lastPosition()).blockNumber();
+    for (int n = first; n <= lastBlock && size_t(n) < m_heights.size(); ++n) {
+        const double h = n == first ? g.height : 0.0;
+        if (h != m_heights[n]) {
+            m_dirtyFrom = std::min(m_dirtyFrom, size_t(n));
+            scheduleSizeCheck();
+        }
+        m_heights[n] = h;
+        m_laidOut[n] = 1;
+    }
+    m_tables[first] = std::move(g);
+}
+
+const TBlockLayout::TableGeometry *TBlockLayout::tableGeometry(QTextTable *table) const
+{
+    const int first = document()->findBlock(table->firstPosition()).blockNumber();
+    auto it = m_tables.find(first);
+    if (it == m_tables.end() || size_t(first) >= m_laidOut.size() || !m_laidOut[first]) {
+        layoutTable(table);
+        it = m_tables.find(first);
+    }
+    return it == m_tables.end() ? nullptr : &it->second;
 }
 
 void TBlockLayout::scheduleSizeCheck() const
@@ -209,11 +363,20 @@ void TBlockLayout::relayoutAll()
     m_heights.assign(count, 0);
     m_laidOut.assign(count, 0);
     m_dirtyFrom = 0;
+    m_tables.clear();
     size_t i = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++i) {
         b.clearLayout();
         m_heights[i] = estimate(b);
     }
+    // A table counts as a few lines per row until it is laid out.
+    for (QTextFrame *frame : document()->rootFrame()->childFrames())
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            const int first = document()->findBlock(table->firstPosition()).blockNumber();
+            const int last = document()->findBlock(table->lastPosition()).blockNumber();
+            for (int n = first; n <= last && size_t(n) < count; ++n)
+                m_heights[n] = n == first ? table->rows() * 1.5 * m_lineSpacing : 0;
+        }
 }
 
 void TBlockLayout::suspend()
@@ -272,13 +435,32 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
         m_laidOut.erase(m_laidOut.begin() + first + 1, m_laidOut.begin() + first + 1 - delta);
     }
     m_dirtyFrom = std::min(m_dirtyFrom, size_t(first));
+    if (delta != 0 && !m_tables.empty()) {
+        // Block numbers moved: tables are placed again when next needed.
+        m_tables.clear();
+        for (QTextFrame *frame : doc->rootFrame()->childFrames())
+            if (auto *table = qobject_cast<QTextTable *>(frame)) {
+                const int f = document()->findBlock(table->firstPosition()).blockNumber();
+                if (size_t(f) < m_laidOut.size())
+                    m_laidOut[f] = 0;
+            }
+    }
     const QTextBlock end = lastBlock.isValid() ? lastBlock.next() : QTextBlock();
     // A typing-sized change is laid out at once; a large one (a new width, a
     // pasted chapter) gets estimates, and its blocks are laid out as they are
     // painted or asked for.
     const int last = lastBlock.isValid() ? lastBlock.blockNumber() : blocks - 1;
     const bool eager = last - first < 64;
+    QTextTable *lastTable = nullptr;
     for (QTextBlock b = firstBlock.isValid() ? firstBlock : doc->begin(); b.isValid() && b != end; b = b.next()) {
+        if (QTextTable *table = tableOf(b)) {
+            if (table != lastTable && eager)
+                layoutTable(table);
+            else if (!eager)
+                m_laidOut[document()->findBlock(table->firstPosition()).blockNumber()] = 0;
+            lastTable = table;
+            continue;
+        }
         if (eager) {
             layoutBlock(b);
         } else {
@@ -314,12 +496,75 @@ QRectF TBlockLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (m_suspended)
         return QRectF();
+    if (QTextTable *table = tableOf(block)) {
+        const TableGeometry *g = tableGeometry(table);
+        ensureTops();
+        const int first = document()->findBlock(table->firstPosition()).blockNumber();
+        if (!g || size_t(first) >= m_tops.size())
+            return QRectF();
+        return g->blocks.value(block.blockNumber()).translated(0, m_tops[first]);
+    }
     ensureLaidOut(block);
     ensureTops();
     const int n = block.blockNumber();
     if (n < 0 || size_t(n) >= m_heights.size())
         return QRectF();
     return QRectF(0, m_tops[n], width(), m_heights[n]);
+}
+
+int TBlockLayout::hitTable(QTextTable *table, double top, const QPointF &point, Qt::HitTestAccuracy accuracy) const
+{
+    const TableGeometry *g = tableGeometry(table);
+    if (!g || g->cells.isEmpty())
+        return accuracy == Qt::FuzzyHit ? table->firstPosition() : -1;
+    // The cell under the point, or the nearest one.
+    const QPointF p(point.x(), point.y() - top);
+    int best = 0;
+    double bestDistance = 1e300;
+    for (int i = 0; i < g->cells.size(); ++i) {
+        const QRectF r = g->cells[i];
+        const double dx = p.x() < r.left() ? r.left() - p.x() : p.x() > r.right() ? p.x() - r.right() : 0;
+        const double dy = p.y() < r.top() ? r.top() - p.y() : p.y() > r.bottom() ? p.y() - r.bottom() : 0;
+        const double d = dx * dx + dy * dy;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    if (accuracy == Qt::ExactHit && bestDistance > 0)
+        return -1;
+    // Cells in the same order as the geometry: row by row, each cell once.
+    int index = 0;
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            if (index++ != best)
+                continue;
+            QTextBlock target;
+            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock b = it.currentBlock();
+                if (!b.isValid())
+                    continue;
+                if (!target.isValid() || g->blocks.value(b.blockNumber()).top() <= p.y())
+                    target = b;
+            }
+            if (!target.isValid())
+                return cell.firstPosition();
+            QTextLayout *tl = target.layout();
+            const double y = p.y() - g->blocks.value(target.blockNumber()).top();
+            if (!tl || tl->lineCount() == 0)
+                return target.position();
+            QTextLine line = tl->lineAt(tl->lineCount() - 1);
+            for (int i = 0; i < tl->lineCount(); ++i)
+                if (y < tl->lineAt(i).y() + tl->lineAt(i).height()) {
+                    line = tl->lineAt(i);
+                    break;
+                }
+            return target.position() + line.xToCursor(p.x());
+        }
+    return table->firstPosition();
 }
 
 int TBlockLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
@@ -340,7 +585,12 @@ int TBlockLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) co
     }
     const QTextBlock b = document()->findBlockByNumber(n);
     ensureLaidOut(b);
+    if (QTextTable *table = tableOf(b)) {
+        ensureTops();
+        return hitTable(table, m_tops[document()->findBlock(table->firstPosition()).blockNumber()], point, accuracy);
+    }
     QTextLayout *tl = b.layout();
+    ensureTops();
     const double y = point.y() - m_tops[n];
     if (!tl || tl->lineCount() == 0)
         return b.position();
@@ -392,36 +642,89 @@ void TBlockLayout::draw(QPainter *painter, const PaintContext &context)
     painter->setPen(context.palette.color(QPalette::Text));
     for (QTextBlock b = doc->findBlockByNumber(n); b.isValid(); b = b.next()) {
         const int num = b.blockNumber();
+        if (QTextTable *table = tableOf(b)) {
+            const int first = document()->findBlock(table->firstPosition()).blockNumber();
+            const double top = m_tops[first];
+            if (top > clip.bottom())
+                break;
+            drawTable(painter, table, top, context);
+            // On after the table.
+            const QTextBlock after = doc->findBlock(table->lastPosition() + 1);
+            if (!after.isValid() || after.blockNumber() <= num)
+                break;
+            b = after.previous();
+            continue;
+        }
         const double top = m_tops[num];
         if (top > clip.bottom())
             break;
-        QTextLayout *tl = b.layout();
-        const QPointF offset(0, top);
         const QTextBlockFormat bf = b.blockFormat();
         if (bf.hasProperty(QTextFormat::BackgroundBrush))
             painter->fillRect(QRectF(0, top, width(), m_heights[num]), bf.background());
-        QList<QTextLayout::FormatRange> selections;
-        const int bpos = b.position(), blen = b.length();
-        for (const Selection &s : context.selections) {
-            const int start = qMax(s.cursor.selectionStart(), bpos) - bpos;
-            const int end = qMin(s.cursor.selectionEnd(), bpos + blen) - bpos;
-            if (end > start)
-                selections << QTextLayout::FormatRange{start, end - start, s.format};
-        }
-        tl->draw(painter, offset, selections, clip);
-        // List items: the label in the space before the first line.
-        if (b.textList() && tl->lineCount() > 0) {
-            const QTextLine line = tl->lineAt(0);
-            const QString label = plaintext::listLabel(b);
-            QFontMetricsF fm(b.charFormat().font(), painter->device());
-            painter->setFont(b.charFormat().font());
-            const double x = line.x() - fm.horizontalAdvance(label) - fm.horizontalAdvance(QLatin1Char(' '));
-            painter->drawText(QPointF(qMax(0.0, x), top + line.y() + line.ascent()), label);
-        }
-        if (context.cursorPosition >= bpos && context.cursorPosition < bpos + blen)
-            tl->drawCursor(painter, offset, context.cursorPosition - bpos, 1);
+        drawBlock(painter, b, QPointF(0, top), clip, context);
     }
     painter->restore();
+}
+
+void TBlockLayout::drawBlock(QPainter *painter, const QTextBlock &b, const QPointF &offset, const QRectF &clip,
+                             const PaintContext &context) const
+{
+    QTextLayout *tl = b.layout();
+    if (!tl)
+        return;
+    QList<QTextLayout::FormatRange> selections;
+    const int bpos = b.position(), blen = b.length();
+    for (const Selection &s : context.selections) {
+        const int start = qMax(s.cursor.selectionStart(), bpos) - bpos;
+        const int end = qMin(s.cursor.selectionEnd(), bpos + blen) - bpos;
+        if (end > start)
+            selections << QTextLayout::FormatRange{start, end - start, s.format};
+    }
+    tl->draw(painter, offset, selections, clip);
+    // List items: the label in the space before the first line.
+    if (b.textList() && tl->lineCount() > 0) {
+        const QTextLine line = tl->lineAt(0);
+        const QString label = plaintext::listLabel(b);
+        QFontMetricsF fm(b.charFormat().font(), painter->device());
+        painter->setFont(b.charFormat().font());
+        const double x = line.x() - fm.horizontalAdvance(label) - fm.horizontalAdvance(QLatin1Char(' '));
+        painter->drawText(QPointF(qMax(0.0, x), offset.y() + line.y() + line.ascent()), label);
+    }
+    if (context.cursorPosition >= bpos && context.cursorPosition < bpos + blen)
+        tl->drawCursor(painter, offset, context.cursorPosition - bpos, 1);
+}
+
+void TBlockLayout::drawTable(QPainter *painter, QTextTable *table, double top, const PaintContext &context) const
+{
+    const TableGeometry *g = tableGeometry(table);
+    if (!g)
+        return;
+    const QTextTableFormat tf = table->format();
+    const QRectF clip = context.clip.isValid() ? context.clip : QRectF(0, top, width(), g->height);
+    int index = 0;
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const QRectF rect = g->cells.value(index++).translated(0, top);
+            const QTextCharFormat cf = cell.format();
+            if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
+                painter->fillRect(rect, cf.background());
+            if (tf.border() > 0) {
+                painter->save();
+                QColor ink = tf.borderBrush().style() != Qt::NoBrush ? tf.borderBrush().color() : QColor(Qt::darkGray);
+                painter->setPen(QPen(ink, tf.border()));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(rect);
+                painter->restore();
+            }
+            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock b = it.currentBlock();
+                if (b.isValid())
+                    drawBlock(painter, b, QPointF(0, top + g->blocks.value(b.blockNumber()).top()), clip, context);
+            }
+        }
 }
 
 #include "BlockLayout.moc"

@@ -3,8 +3,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 
+#include <QHash>
+#include <QRectF>
+
+#include <map>
 #include <vector>
 
+class QTextTable;
 class TImageObject;
 
 // The editor's layout for documents without tables: blocks one under the
@@ -21,7 +26,8 @@ public:
     explicit TBlockLayout(QTextDocument *document);
     ~TBlockLayout() override;
 
-    // Documents this layout can show: those without frames (tables).
+    // Documents this layout can show: tables at the top level whose cells
+    // hold no frames of their own; no other frames.
     static bool canLayout(const QTextDocument &document);
 
     // While a whole document is read in, changes are only noted; resuming
@@ -45,7 +51,24 @@ protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
+    // A table's geometry, relative to its top left corner.
+    struct TableGeometry
+    {
+        double height = 0;
+        QList<QRectF> cells;        // per cell of the table, in cell order (row by row)
+        QHash<int, QRectF> blocks;  // block number -> rectangle
+    };
+
     void layoutBlock(const QTextBlock &block) const;
+    // Lays out a block's lines from x, in the given width; returns its height.
+    double layoutText(const QTextBlock &block, double x, double width) const;
+    QTextTable *tableOf(const QTextBlock &block) const;
+    void layoutTable(QTextTable *table) const;
+    const TableGeometry *tableGeometry(QTextTable *table) const;
+    void drawTable(QPainter *painter, QTextTable *table, double top, const PaintContext &context) const;
+    void drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &offset, const QRectF &clip,
+                   const PaintContext &context) const;
+    int hitTable(QTextTable *table, double top, const QPointF &point, Qt::HitTestAccuracy accuracy) const;
     // A block not laid out yet counts with an estimate from its length; it is
     // laid out when it is painted, hit or asked for.
     void ensureLaidOut(const QTextBlock &block) const;
@@ -65,6 +88,7 @@ private:
     bool m_suspended = false;
     double m_pageBreakSpace = 0;
     mutable bool m_sizeCheckPending = false;
+    mutable std::map<int, TableGeometry> m_tables; // by the table's first block number
     mutable QFont m_metricsFont;
     mutable double m_charWidth = 7, m_lineSpacing = 16;
     TImageObject *m_images;

@@ -20,11 +20,9 @@ namespace {
 // incrementally updated layout against.
 std::unique_ptr<QTextDocument> freshLayoutOf(const QTextDocument &doc)
 {
-    auto fresh = std::make_unique<QTextDocument>();
-    fresh->setDefaultFont(doc.defaultFont());
-    fresh->setPlainText(doc.toPlainText());
-    fresh->setTextWidth(doc.textWidth());
+    std::unique_ptr<QTextDocument> fresh(doc.clone());
     fresh->setDocumentLayout(new TBlockLayout(fresh.get()));
+    fresh->setTextWidth(doc.textWidth());
     return fresh;
 }
 
@@ -61,6 +59,7 @@ private Q_SLOTS:
     void blockLayoutFollowsEdits();
     void tablesUseQtsLayout();
     void blockLayoutUnderRandomEdits();
+    void blockLayoutTables();
     void selectionStaysVisibleWithoutFocus();
     void viewFollowsTheRealDocumentSize();
     void formattingRectAndScrolling();
@@ -589,24 +588,33 @@ void TestRichEditPro::blockLayoutFollowsEdits()
 
 void TestRichEditPro::tablesUseQtsLayout()
 {
+    auto layoutName = [&] { return QString::fromLatin1(m_edit->document()->documentLayout()->metaObject()->className()); };
     m_edit->setText(QStringLiteral("plain"));
-    QCOMPARE(QString::fromLatin1(m_edit->document()->documentLayout()->metaObject()->className()),
-             QStringLiteral("TBlockLayout"));
+    QCOMPARE(layoutName(), QStringLiteral("TBlockLayout"));
+    // A simple table stays with the block layout; a nested one needs Qt's.
     m_edit->setSelection(5, 0);
     m_edit->insertRtf("{\\rtf1\\par\\trowd\\cellx1000\\intbl cell\\cell\\row}");
-    QVERIFY(QString::fromLatin1(m_edit->document()->documentLayout()->metaObject()->className())
-            != QStringLiteral("TBlockLayout"));
+    QCOMPARE(layoutName(), QStringLiteral("TBlockLayout"));
+    m_edit->setSelection(0, 0);
+    m_edit->insertRtf("{\\rtf1\\trowd\\cellx4000\\pard\\intbl\\itap2 in\\nestcell{\\*\\nesttableprops\\trowd"
+                      "\\cellx1000\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1 \\cell\\row}");
+    QVERIFY(layoutName() != QStringLiteral("TBlockLayout"));
     m_edit->setText(QStringLiteral("plain again"));
-    QCOMPARE(QString::fromLatin1(m_edit->document()->documentLayout()->metaObject()->className()),
-             QStringLiteral("TBlockLayout"));
+    QCOMPARE(layoutName(), QStringLiteral("TBlockLayout"));
 }
 
 void TestRichEditPro::blockLayoutUnderRandomEdits()
 {
-    QString text;
-    for (int i = 0; i < 60; ++i)
-        text += QStringLiteral("Line %1 of the text, long enough to wrap now and then in this window.\r\n").arg(i);
-    m_edit->setText(text);
+    // Paragraphs with a table among them.
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 30; ++i)
+        rtf += "Line " + QByteArray::number(i) + " of the text, long enough to wrap now and then in this window.\\par ";
+    rtf += "\\trowd\\cellx2000\\cellx5000\\pard\\intbl a cell\\cell another cell with more words in it\\cell\\row"
+           "\\trowd\\cellx2000\\cellx5000\\pard\\intbl x\\cell y\\cell\\row\\pard ";
+    for (int i = 30; i < 60; ++i)
+        rtf += "Line " + QByteArray::number(i) + " of the text, long enough to wrap now and then in this window.\\par ";
+    rtf += "}";
+    QVERIFY(m_edit->loadFromData(rtf, TRichEditPro::SF_RTF));
     QTextDocument *doc = m_edit->document();
     QRandomGenerator rng(20261213);
     const QStringList pieces{QStringLiteral("x"), QStringLiteral("word "), QStringLiteral("\n"), QStringLiteral("a\nb\nc"),
@@ -648,6 +656,37 @@ void TestRichEditPro::blockLayoutUnderRandomEdits()
     }
     const QString problem = agrees(400);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestRichEditPro::blockLayoutTables()
+{
+    QVERIFY(m_edit->loadFromData("{\\rtf1 Before\\par\\trowd\\cellx2000\\cellx5000\\pard\\intbl left\\cell right "
+                                 "cell\\par second paragraph\\cell\\row\\pard After}",
+                                 TRichEditPro::SF_RTF));
+    QTextDocument *doc = m_edit->document();
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    QCOMPARE(QString::fromLatin1(layout->metaObject()->className()), QStringLiteral("TBlockLayout"));
+    const QTextBlock before = doc->begin();
+    const QTextBlock left = before.next();
+    const QTextBlock right = left.next();
+    const QTextBlock second = right.next();
+    const QTextBlock after = doc->lastBlock();
+    QCOMPARE(left.text(), QStringLiteral("left"));
+    QCOMPARE(second.text(), QStringLiteral("second paragraph"));
+    const QRectF rb = layout->blockBoundingRect(before), rl = layout->blockBoundingRect(left),
+                 rr = layout->blockBoundingRect(right), rs = layout->blockBoundingRect(second),
+                 ra = layout->blockBoundingRect(after);
+    // The cells of a row start at the same height, side by side; a cell's
+    // paragraphs stack; the text after the table comes below it.
+    QVERIFY(rl.top() >= rb.bottom());
+    QCOMPARE(rr.top(), rl.top());
+    QVERIFY(right.layout()->lineAt(0).x() > left.layout()->lineAt(0).x() + 100);
+    QCOMPARE(rs.top(), rr.bottom());
+    QVERIFY(ra.top() >= rs.bottom());
+    // Clicking into the right cell's second paragraph lands there.
+    const QTextLine line = second.layout()->lineAt(0);
+    const int hit = layout->hitTest(QPointF(line.cursorToX(3) + 1, rs.top() + line.y() + 2), Qt::FuzzyHit);
+    QCOMPARE(hit, second.position() + 3);
 }
 
 void TestRichEditPro::selectionStaysVisibleWithoutFocus()
