@@ -1,6 +1,7 @@
 #include "RichEditPro.h"
 
 #include "BlockLayout.h"
+#include "common/ByteIO.h"
 #include "DocumentStreams.h"
 #include "LinkDetector.h"
 #include "PageLayout.h"
@@ -240,7 +241,32 @@ protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override
     {
         QGraphicsTextItem::mouseMoveEvent(event);
+        if ((event->buttons() & Qt::LeftButton) && m_editor->wordSelection())
+            extendToWords();
         m_editor->noteSelection();
+    }
+
+    // A selection that reaches past the word it started in takes whole
+    // words at both ends.
+    void extendToWords()
+    {
+        QTextCursor c = textCursor();
+        if (!c.hasSelection())
+            return;
+        QTextCursor a(document()), p(document());
+        a.setPosition(c.anchor());
+        p.setPosition(c.position());
+        QTextCursor wordOfAnchor = a;
+        wordOfAnchor.select(QTextCursor::WordUnderCursor);
+        if (c.position() >= wordOfAnchor.selectionStart() && c.position() <= wordOfAnchor.selectionEnd())
+            return; // still inside the first word
+        const bool forward = c.position() > c.anchor();
+        a.movePosition(forward ? QTextCursor::StartOfWord : QTextCursor::EndOfWord);
+        p.movePosition(forward ? QTextCursor::EndOfWord : QTextCursor::StartOfWord);
+        QTextCursor words(document());
+        words.setPosition(a.position());
+        words.setPosition(p.position(), QTextCursor::KeepAnchor);
+        setTextCursor(words);
     }
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override
     {
@@ -427,6 +453,48 @@ QByteArray TRichEditPro::saveToData(StreamFormat format, int mode) const
     }
     return docstream::save(*document(), format == SF_RTF ? docstream::Format::Rtf : docstream::Format::Text,
                            encoding);
+}
+
+bool TRichEditPro::loadFromFile(const QString &path, StreamFormat format, int mode, QString *error)
+{
+    QByteArray data;
+    if (!byteio::readFile(path, data)) {
+        if (error)
+            *error = QStringLiteral("Failed to Load Stream");
+        return false;
+    }
+    return loadFromData(data, format, mode, error);
+}
+
+bool TRichEditPro::saveToFile(const QString &path, StreamFormat format, int mode, QString *error) const
+{
+    if (!byteio::writeFileAtomically(path, saveToData(format, mode))) {
+        if (error)
+            *error = QStringLiteral("Failed to Save Stream");
+        return false;
+    }
+    return true;
+}
+
+QPoint TRichEditPro::posFromChar(int position) const
+{
+    QTextCursor at(document());
+    at.setPosition(qBound(0, position, textLength()));
+    const QTextBlock b = at.block();
+    const QRectF br = document()->documentLayout()->blockBoundingRect(b);
+    QPointF p = br.topLeft();
+    if (b.layout() && b.layout()->lineCount() > 0) {
+        const QTextLine line = b.layout()->lineForTextPosition(position - b.position());
+        if (line.isValid())
+            p += QPointF(line.cursorToX(position - b.position()), line.y());
+    }
+    return mapFromScene(m_item->mapToScene(p)) + viewport()->pos();
+}
+
+int TRichEditPro::charFromPos(const QPoint &point) const
+{
+    const QPointF inItem = m_item->mapFromScene(mapToScene(point - viewport()->pos()));
+    return qMax(0, document()->documentLayout()->hitTest(inItem, Qt::FuzzyHit));
 }
 
 void TRichEditPro::insertRtf(const QByteArray &rtf)

@@ -98,6 +98,11 @@ public:
     enum StreamMode { SFF_SELECTION = 1, SFF_PLAINRTF = 2, SFF_NOOBJECTS = 4, SFF_UNICODE = 8 };
     bool loadFromData(const QByteArray &data, StreamFormat format, int mode = 0, QString *error = nullptr);
     QByteArray saveToData(StreamFormat format, int mode = 0) const;
+    // The same with files; saving writes the new file completely before it
+    // replaces the old one. On failure the error is "Failed to Load Stream"
+    // or "Failed to Save Stream".
+    bool loadFromFile(const QString &path, StreamFormat format, int mode = 0, QString *error = nullptr);
+    bool saveToFile(const QString &path, StreamFormat format, int mode = 0, QString *error = nullptr) const;
     // Streams RTF in at the selection, then puts the caret back where the selection began.
     void insertRtf(const QByteArray &rtf);
     // The 8-bit code page of plain text outside Unicode mode ("Encoding").
@@ -112,6 +117,10 @@ public:
     int firstVisibleLine() const;
     int textLength() const;
     QString textRange(int start, int end) const;
+
+    // ---- positions on the screen (the control's coordinates)
+    QPoint posFromChar(int position) const;
+    int charFromPos(const QPoint &point) const;
 
     // ---- words
     QString wordAtCaret() const;
@@ -217,6 +226,11 @@ public:
     bool selectionIsObject() const { return false; }
     int objectCount() const { return 0; }
 
+    // Word-wise selection ("WordSelection"): a selection dragged across a
+    // word boundary takes whole words.
+    void setWordSelection(bool on) { m_wordSelection = on; }
+    bool wordSelection() const { return m_wordSelection; }
+
     // Non-printing symbols painted over the text.
     void setShowSpecialSymbols(bool show);
     bool showSpecialSymbols() const { return m_symbols; }
@@ -254,6 +268,7 @@ private:
     bool m_wordWrap = true;
     bool m_symbols = false;
     bool m_urls = true;
+    bool m_wordSelection = true;
     QRect m_formatRect;
     QString m_pressedLink;
     int m_textEncoding = 4;

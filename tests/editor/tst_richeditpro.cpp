@@ -3,7 +3,9 @@
 #include "editor/TextProperties.h"
 
 #include <QClipboard>
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QRandomGenerator>
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void blockLayoutUnderRandomEdits();
     void blockLayoutTables();
     void selectionStaysVisibleWithoutFocus();
+    void wordSelectionAndPositions();
+    void filesInAndOut();
     void viewFollowsTheRealDocumentSize();
     void formattingRectAndScrolling();
 
@@ -687,6 +691,47 @@ void TestRichEditPro::blockLayoutTables()
     const QTextLine line = second.layout()->lineAt(0);
     const int hit = layout->hitTest(QPointF(line.cursorToX(3) + 1, rs.top() + line.y() + 2), Qt::FuzzyHit);
     QCOMPARE(hit, second.position() + 3);
+}
+
+void TestRichEditPro::wordSelectionAndPositions()
+{
+    m_edit->setText(QStringLiteral("alpha bravo charlie delta"));
+    // Character positions and points map into each other.
+    for (int pos : {0, 3, 8, 20}) {
+        const QPoint p = m_edit->posFromChar(pos);
+        QCOMPARE(m_edit->charFromPos(p + QPoint(1, 3)), pos);
+    }
+    // Dragging from inside "bravo" to inside "charlie" takes both words whole.
+    const QPoint from = m_edit->viewport()->mapFrom(m_edit, m_edit->posFromChar(8) + QPoint(1, 3));
+    const QPoint to = m_edit->viewport()->mapFrom(m_edit, m_edit->posFromChar(15) + QPoint(1, 3));
+    QTest::mousePress(m_edit->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, m_edit->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_edit->viewport(), &move);
+    QTest::mouseRelease(m_edit->viewport(), Qt::LeftButton, {}, to);
+    QCOMPARE(m_edit->selText(), QStringLiteral("bravo charlie"));
+    // With word-wise selection off the selection follows the pointer exactly.
+    m_edit->setWordSelection(false);
+    m_edit->setSelection(0, 0);
+    QTest::mousePress(m_edit->viewport(), Qt::LeftButton, {}, from);
+    QApplication::sendEvent(m_edit->viewport(), &move);
+    QTest::mouseRelease(m_edit->viewport(), Qt::LeftButton, {}, to);
+    QCOMPARE(m_edit->selText(), QStringLiteral("avo cha")); // positions 8 to 15
+}
+
+void TestRichEditPro::filesInAndOut()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.rtf"));
+    m_edit->setText(QStringLiteral("{\\rtf1 {\\b saved} text}"));
+    QString error;
+    QVERIFY(m_edit->saveToFile(path, TRichEditPro::SF_RTF, 0, &error));
+    m_edit->clear();
+    QVERIFY(m_edit->loadFromFile(path, TRichEditPro::SF_RTF, 0, &error));
+    QCOMPARE(m_edit->text(), QStringLiteral("saved text"));
+    QVERIFY(!m_edit->loadFromFile(dir.filePath(QStringLiteral("missing.rtf")), TRichEditPro::SF_RTF, 0, &error));
+    QCOMPARE(error, QStringLiteral("Failed to Load Stream"));
+    QVERIFY(!m_edit->saveToFile(dir.filePath(QStringLiteral("no/folder/doc.rtf")), TRichEditPro::SF_RTF, 0, &error));
+    QCOMPARE(error, QStringLiteral("Failed to Save Stream"));
 }
 
 void TestRichEditPro::selectionStaysVisibleWithoutFocus()
