@@ -379,6 +379,16 @@ void TBlockLayout::relayoutAll()
         }
 }
 
+// Everything laid out again (as estimates), and the view told.
+void TBlockLayout::relayoutAndAnnounce()
+{
+    relayoutAll();
+    ensureTops();
+    Q_EMIT update(QRectF(0, 0, 1e9, 1e9));
+    m_lastSize = documentSize();
+    Q_EMIT documentSizeChanged(m_lastSize);
+}
+
 void TBlockLayout::suspend()
 {
     m_suspended = true;
@@ -389,11 +399,7 @@ void TBlockLayout::resume()
     if (!m_suspended)
         return;
     m_suspended = false;
-    relayoutAll();
-    ensureTops();
-    Q_EMIT update(QRectF(0, 0, 1e9, 1e9));
-    m_lastSize = documentSize();
-    Q_EMIT documentSizeChanged(m_lastSize);
+    relayoutAndAnnounce();
 }
 
 void TBlockLayout::setPageBreakSpace(double space)
@@ -401,11 +407,7 @@ void TBlockLayout::setPageBreakSpace(double space)
     if (space == m_pageBreakSpace)
         return;
     m_pageBreakSpace = space;
-    relayoutAll();
-    ensureTops();
-    Q_EMIT update(QRectF(0, 0, 1e9, 1e9));
-    m_lastSize = documentSize();
-    Q_EMIT documentSizeChanged(m_lastSize);
+    relayoutAndAnnounce();
 }
 
 void TBlockLayout::documentChanged(int from, int, int charsAdded)
@@ -420,11 +422,7 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
     const int delta = blocks - int(m_heights.size());
     if (size_t(first) >= m_heights.size() || (delta < 0 && size_t(first + 1 - delta) > m_heights.size())) {
         // A change this bookkeeping cannot place: lay everything out again.
-        relayoutAll();
-        ensureTops();
-        Q_EMIT update(QRectF(0, 0, 1e9, 1e9));
-        m_lastSize = documentSize();
-        Q_EMIT documentSizeChanged(m_lastSize);
+        relayoutAndAnnounce();
         return;
     }
     if (delta > 0) {

@@ -75,6 +75,7 @@ private:
     double estimate(const QTextBlock &block) const;
     void scheduleSizeCheck() const;
     void relayoutAll();
+    void relayoutAndAnnounce();
     void ensureTops() const;
     int blockAtY(double y) const;
     double width() const;
