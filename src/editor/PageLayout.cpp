@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -35,6 +36,9 @@ QImage *deviceFor(int dpi)
 TPageLayout::TPageLayout(const QTextDocument &document, QSizeF textRectTwips, int dpi)
     : m_copy(document.clone())
 {
+    // clone() drops the character format of the first paragraph's mark; an
+    // empty first paragraph in a large font would be measured too small.
+    QTextCursor(m_copy.get()).setBlockCharFormat(document.begin().charFormat());
     m_pageWidth = textRectTwips.width() / 1440.0 * dpi;
     m_pageHeight = qMax(1.0, textRectTwips.height() / 1440.0 * dpi);
     QAbstractTextDocumentLayout *layout = m_copy->documentLayout();

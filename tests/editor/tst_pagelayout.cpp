@@ -58,6 +58,7 @@ private Q_SLOTS:
     void formatRangeWalksThePages();
     void drawingAPageDrawsOnlyIt();
     void longDocumentPagesInOrder();
+    void emptyFirstParagraphKeepsItsFont();
 };
 
 void TestPageLayout::threePagesThreeEnds()
@@ -148,6 +149,19 @@ void TestPageLayout::longDocumentPagesInOrder()
         QVERIFY(pos < ends.at(page) || page == ends.size() - 1);
         QVERIFY(page == 0 || pos >= ends.at(page - 1));
     }
+}
+
+void TestPageLayout::emptyFirstParagraphKeepsItsFont()
+{
+    // An empty first paragraph whose mark is 60 pt high, then a quarter-inch
+    // line: together more than the inch a page holds.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat big;
+    big.setFontPointSize(60);
+    c.setBlockCharFormat(big);
+    addParagraph(c, QStringLiteral("next"));
+    QCOMPARE(TPageLayout(doc, kInchSquare).pageCount(), 2);
 }
 
 QTEST_MAIN(TestPageLayout)
