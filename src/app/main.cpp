@@ -1,4 +1,5 @@
 #include "ConvertCommand.h"
+#include "InstanceChannel.h"
 #include "MainForm.h"
 #include "common/Version.h"
 
@@ -43,7 +44,28 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral(QUILLORA_NAME));
     QApplication::setOrganizationName(QStringLiteral("Velloran"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLORA_VERSION));
+
+    // A copy already running takes the command line; this one shows nothing.
+    const QString instanceFolder = instance::defaultFolder();
+    const QString running = instance::findRunningCopy(instanceFolder, instance::kInitialToken);
+    if (!running.isEmpty()) {
+        QString error;
+        if (instance::handOver(running, instance::commandLineText(args), &error))
+            return 0;
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+
     TMainForm form;
+    instance::TInstanceServer server;
+    server.setMultipleInstances([&form] { return form.settings().MultipleInstances; });
+    QObject::connect(&server, &instance::TInstanceServer::restoreRequested, &form, [&form] {
+        if (form.isMinimized() || form.isHidden())
+            form.showNormal();
+        form.raise();
+        form.activateWindow();
+    });
+    server.listen(instanceFolder);
     form.show();
     return app.exec();
 }

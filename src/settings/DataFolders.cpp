@@ -20,8 +20,8 @@ QString withSeparator(QString folder)
     return folder;
 }
 
-// A folder only this user can enter: created 0700, or an existing real
-// folder of ours whose mode is narrowed to 0700.
+} // namespace
+
 bool makePrivateFolder(const QString &path)
 {
     const QByteArray p = QFile::encodeName(path);
@@ -34,8 +34,6 @@ bool makePrivateFolder(const QString &path)
         return false;
     return true;
 }
-
-} // namespace
 
 QString applicationDataHome()
 {

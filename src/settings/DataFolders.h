@@ -14,6 +14,10 @@ QString dataFolderBase(const QString &dataHome);
 // Creates the folder when it is missing; failure is ignored.
 void ensureFolder(const QString &folder);
 
+// Creates the folder 0700, or narrows an existing real folder of this user to
+// 0700. False for a link, a file or someone else's folder.
+bool makePrivateFolder(const QString &path);
+
 // The program's private temporary folder, created for the user alone (mode
 // 0700) under $XDG_RUNTIME_DIR, else under the user's cache folder. A folder
 // that is a link or belongs to someone else is never used: the result is then
