@@ -1,5 +1,7 @@
 #include "ConvertCommand.h"
+#include "FrmLogo.h"
 #include "InstanceChannel.h"
+#include "SplashShape.h"
 #include "MainForm.h"
 #include "common/Version.h"
 
@@ -8,6 +10,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -56,7 +59,21 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    QGuiApplication::setApplicationDisplayName(QStringLiteral(QUILLORA_NAME));
+    // The splash is decided before the settings are loaded, straight from the store.
+    std::unique_ptr<TfrmLogo> logo;
+    {
+        const TSettingsStore store;
+        const QString key = QStringLiteral("Options"), name = QStringLiteral("ShowSplash");
+        if (splash::wanted(store.contains(key, name), store.readString(key, name, QString()))) {
+            logo = std::make_unique<TfrmLogo>();
+            logo->show();
+            logo->repaint();
+            QCoreApplication::processEvents();
+        }
+    }
     TMainForm form;
+    logo.reset(); // gone once the main window exists, before it is shown
     instance::TInstanceServer server;
     server.setMultipleInstances([&form] { return form.settings().MultipleInstances; });
     QObject::connect(&server, &instance::TInstanceServer::restoreRequested, &form, [&form] {
