@@ -192,6 +192,31 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override
     {
+        // Undo and redo go through the editor so the action kinds move with them.
+        if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+            if (event->matches(QKeySequence::Undo))
+                m_editor->undo();
+            else
+                m_editor->redo();
+            m_editor->noteSelection();
+            event->accept();
+            return;
+        }
+        const auto mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (event->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+            m_editor->m_overwrite = !m_editor->m_overwrite;
+            event->accept();
+            return;
+        }
+        // Overwriting: a typed character replaces the one after the caret,
+        // never the paragraph mark.
+        const QTextCursor before = textCursor();
+        if (m_editor->m_overwrite && !event->text().isEmpty() && event->text().at(0).isPrint()
+            && !(event->modifiers() & Qt::ControlModifier) && !before.hasSelection() && !before.atBlockEnd()) {
+            QTextCursor over = before;
+            over.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+            setTextCursor(over);
+        }
         const bool edits = !event->text().isEmpty() || event->key() == Qt::Key_Backspace
                            || event->key() == Qt::Key_Delete || event->key() == Qt::Key_Return
                            || event->key() == Qt::Key_Enter || event->matches(QKeySequence::Cut)
@@ -200,6 +225,7 @@ protected:
                                 && !event->matches(QKeySequence::Cut) && !event->matches(QKeySequence::Paste);
         if (edits && !navigation && m_editor->touchesProtected()) {
             if (!m_editor->onProtectChange || !m_editor->onProtectChange()) {
+                setTextCursor(before);
                 event->accept();
                 return;
             }
@@ -326,7 +352,11 @@ TRichEditPro::TRichEditPro(QWidget *parent)
     chooseLayout();
     watchLayout();
     connect(doc, &QTextDocument::contentsChanged, this, [this] {
-        if (m_notify)
+        // During undo and redo the kinds are not yet moved: listeners asking
+        // for them would read the old ones, so the news waits until they are.
+        if (m_inUndoRedo)
+            m_changedDuringUndoRedo = true;
+        else if (m_notify)
             Q_EMIT changed();
     });
 
@@ -1141,9 +1171,20 @@ void TRichEditPro::undo()
 {
     if (!canUndo())
         return;
+    m_inUndoRedo = true;
+    m_changedDuringUndoRedo = false;
     document()->undo(nullptr);
     if (!m_undoKinds.isEmpty())
         m_redoKinds << m_undoKinds.takeLast();
+    finishUndoRedo();
+}
+
+void TRichEditPro::finishUndoRedo()
+{
+    m_inUndoRedo = false;
+    if (m_changedDuringUndoRedo && m_notify)
+        Q_EMIT changed();
+    m_changedDuringUndoRedo = false;
 }
 
 void TRichEditPro::redo()
@@ -1152,10 +1193,13 @@ void TRichEditPro::redo()
         return;
     // Redoing re-adds no command; the kind moves back by hand.
     const QList<TUndoKind> redoKinds = m_redoKinds;
+    m_inUndoRedo = true;
+    m_changedDuringUndoRedo = false;
     document()->redo(nullptr);
     m_redoKinds = redoKinds;
     if (!m_redoKinds.isEmpty())
         m_undoKinds << m_redoKinds.takeLast();
+    finishUndoRedo();
 }
 
 void TRichEditPro::emptyUndoBuffer()

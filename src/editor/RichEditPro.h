@@ -188,6 +188,11 @@ public:
     static constexpr int kUndoLimit = 100;
     bool canUndo() const;
     bool canRedo() const;
+    // Overwrite mode, toggled by the Insert key: typed characters replace
+    // the ones after the caret.
+    bool overwriteMode() const { return m_overwrite; }
+    void setOverwriteMode(bool on) { m_overwrite = on; }
+
     TUndoKind undoKind() const;
     TUndoKind redoKind() const;
     void undo();
@@ -265,6 +270,9 @@ private:
     QGraphicsScene *m_scene;
     TEditorTextItem *m_item;
     int m_zoomNum = 0, m_zoomDen = 0;
+    bool m_overwrite = false;
+    bool m_inUndoRedo = false, m_changedDuringUndoRedo = false;
+    void finishUndoRedo();
     bool m_wordWrap = true;
     bool m_symbols = false;
     bool m_urls = true;

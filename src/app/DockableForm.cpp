@@ -1,0 +1,207 @@
+#include "DockableForm.h"
+
+#include "DocumentStatus.h"
+#include "RulerBinding.h"
+#include "common/Wipe.h"
+#include "editor/RichEditPro.h"
+#include "editor/anlRuler.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+bool TDockableForm::UpdatingControls = false;
+double TDockableForm::PixelsPerPoint = 4.0 / 3.0;
+
+namespace {
+
+rulerbind::TRulerFrame frameOf(const TRulerState &s)
+{
+    return {s.width(), s.marginLeft(), s.marginRight(), s.BorderLeft, s.BorderRight};
+}
+
+} // namespace
+
+TDockableForm::TDockableForm(QWidget *parent)
+    : TCustomDockableForm(parent)
+    , Ruler(new TanlRuler(this))
+    , Editor(new TRichEditPro(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Ruler);
+    layout->addWidget(Editor, 1);
+    Ruler->setRichedit(Editor);
+    setFocusProxy(Editor);
+
+    const int ppi = pixelsPerInch();
+    if (ppi != 96) {
+        Ruler->state().setMarginLeft(qRound(30.0 * ppi / 96.0));
+        Ruler->state().setMarginRight(qRound(20.0 * ppi / 96.0));
+    }
+
+    auto &events = Ruler->state().events;
+    events.OnIndentChange = [this](int handle) { rulerIndentChanged(handle); };
+    events.OnTabChange = [this](int index) { rulerTabChanged(index); };
+    events.OnTabAdded = [this](int index) { rulerTabChanged(index); };
+    events.OnMarginChange = [this](int) {
+        if (!UpdatingControls)
+            applyRulerMargins();
+    };
+
+    connect(Editor, &TRichEditPro::selectionChanged, this, &TDockableForm::selectionChanged);
+    connect(Editor, &TRichEditPro::changed, this, &TDockableForm::editorChanged);
+    // Keys sent to the viewport reach the view as well: watching the view
+    // alone sees each key once.
+    Editor->installEventFilter(this);
+    SetPath(QStringLiteral("Untitled"));
+}
+
+TDockableForm::~TDockableForm()
+{
+    wipe(Passphrase);
+}
+
+void TDockableForm::setPassphrase(const QByteArray &passphrase)
+{
+    wipe(Passphrase);
+    Passphrase = passphrase;
+}
+
+QString TDockableForm::shortNameFor(const QString &path) const
+{
+    return QFileInfo(path).fileName();
+}
+
+int TDockableForm::pixelsPerInch() const
+{
+    return logicalDpiX() > 0 ? logicalDpiX() : 96;
+}
+
+void TDockableForm::showEvent(QShowEvent *event)
+{
+    TCustomDockableForm::showEvent(event);
+    InsertMode = true;
+    Editor->setOverwriteMode(false);
+    emit insertModeChanged(true);
+}
+
+void TDockableForm::resizeEvent(QResizeEvent *event)
+{
+    TCustomDockableForm::resizeEvent(event);
+    applyRulerMargins();
+    selectionChanged();
+}
+
+void TDockableForm::applyRulerMargins()
+{
+    const auto edges = rulerbind::formattingEdges(frameOf(Ruler->state()), Editor->width(),
+                                                  Editor->zoomNumerator(), Editor->zoomDenominator());
+    if (edges.right <= edges.left)
+        return;
+    Editor->setFormattingRect(QRect(edges.left, 0, edges.right - edges.left, Editor->height()));
+}
+
+void TDockableForm::selectionChanged()
+{
+    UpdatingControls = true;
+    const auto done = qScopeGuard([] { UpdatingControls = false; });
+
+    const int num = Editor->zoomNumerator(), den = Editor->zoomDenominator();
+    const double s = rulerbind::pixelsPerPoint(num, den, pixelsPerInch());
+    PixelsPerPoint = s;
+    TRulerState &ruler = Ruler->state();
+    ruler.DefaultTabPos = Editor->defaultTabWidth() * s;
+
+    const TParaAttributes para = Editor->paraAttributes();
+    const auto frame = frameOf(ruler);
+    const auto px = rulerbind::toRuler({para.firstIndent, para.leftIndent, para.rightIndent}, s, frame);
+    ruler.setIndentFirst(px.first);
+    ruler.setIndentLeft(px.left);
+    ruler.setIndentRight(px.right);
+
+    if (ruler.TabsCount() == para.tabs.size()) {
+        for (int i = 0; i < para.tabs.size(); ++i) {
+            ruler.setTabPosition(i, rulerbind::tabToRuler(para.tabs[i].position, s, frame));
+            ruler.setTabAlignment(i, TTabAlignment(qBound(0, para.tabs[i].alignment, 3)));
+            ruler.setTabLeader(i, TTabLeader(qBound(0, para.tabs[i].leader, 5)));
+        }
+    } else {
+        ruler.deleteAllTabs();
+        for (const TTabStop &tab : para.tabs)
+            ruler.addTab(TTabAlignment(qBound(0, tab.alignment, 3)), TTabLeader(qBound(0, tab.leader, 5)),
+                         rulerbind::tabToRuler(tab.position, s, frame));
+    }
+    Ruler->update();
+
+    const int start = Editor->selStart();
+    const int line = Editor->lineFromChar(start);
+    emit caretText(docstatus::lineAndColumn(line + 1, start - Editor->lineIndex(line) + 1));
+}
+
+void TDockableForm::editorChanged()
+{
+    emit modifiedChanged(Editor->document()->isModified());
+    emit undoCaptions(docstatus::undoCaption(int(Editor->undoKind())), docstatus::redoCaption(int(Editor->redoKind())));
+}
+
+void TDockableForm::rulerIndentChanged(int handle)
+{
+    if (UpdatingControls)
+        return;
+    const TRulerState &ruler = Ruler->state();
+    const auto frame = frameOf(ruler);
+    const double s = PixelsPerPoint;
+    TParaAttributes para = Editor->paraAttributes();
+    switch (handle) {
+    case TRulerState::FirstIndent:
+    case TRulerState::BothIndents:
+        para.firstIndent = rulerbind::firstFromRuler(ruler.indentFirst(), s, frame);
+        [[fallthrough]];
+    case TRulerState::LeftIndent:
+        para.leftIndent = rulerbind::leftFromRuler(ruler.indentLeft(), para.firstIndent, s, frame);
+        break;
+    case TRulerState::RightIndent:
+        para.rightIndent = rulerbind::rightFromRuler(ruler.indentRight(), s, frame);
+        break;
+    default:
+        return;
+    }
+    Editor->setParaAttributes(para);
+}
+
+void TDockableForm::rulerTabChanged(int index)
+{
+    if (UpdatingControls)
+        return;
+    const TRulerState &ruler = Ruler->state();
+    TParaAttributes para = Editor->paraAttributes();
+    const QList<TTab> &tabs = ruler.tabs();
+    para.tabs.resize(tabs.size());
+    if (!tabs.isEmpty() && index >= 0 && index < tabs.size()) {
+        TTabStop &stop = para.tabs[index];
+        stop.position = rulerbind::tabFromRuler(tabs[index].Position, PixelsPerPoint, frameOf(ruler));
+        stop.alignment = qMin(int(tabs[index].Alignment), 3);
+        stop.leader = int(tabs[index].Leader);
+    }
+    Editor->setParaAttributes(para);
+}
+
+bool TDockableForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Editor && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (key->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+            InsertMode = !InsertMode;
+            emit insertModeChanged(InsertMode);
+        }
+    }
+    return TCustomDockableForm::eventFilter(watched, event);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "CustomDockableForm.h"
+#include "DocumentFormat.h"
+
+#include <QByteArray>
+#include <QList>
+
+class TanlRuler;
+class TRichEditPro;
+
+// A document window: the ruler above the editor, and the record of the
+// document they show. It keeps the ruler and the paragraph under the caret in
+// step, and tells the main window what its status bar and menus should say.
+class TDockableForm : public TCustomDockableForm
+{
+    Q_OBJECT
+public:
+    explicit TDockableForm(QWidget *parent = nullptr);
+    ~TDockableForm() override;
+
+    TanlRuler *Ruler = nullptr;
+    TRichEditPro *Editor = nullptr;
+    bool InsertMode = true;
+    // Entry i is where printed page i + 1 ends.
+    QList<int> PageStarts;
+    quint8 EtfMode = 1;
+    QByteArray Passphrase; // wiped when replaced through setPassphrase and on close
+    DocumentFormat Format = DocumentFormat::TXT;
+
+    void setPassphrase(const QByteArray &passphrase);
+
+    // Set while the program refreshes the ruler and toolbars from the text, so
+    // that the refresh never writes formatting back. One for the program.
+    static bool UpdatingControls;
+    // Pixels per point of the last refreshed ruler, used by its events.
+    static double PixelsPerPoint;
+
+    // Ruler from the editor: zoom, margins, indents, tab stops; then the caret
+    // position for the status bar.
+    void selectionChanged();
+    // The editor's formatting rectangle from the ruler's margins.
+    void applyRulerMargins();
+
+signals:
+    void caretText(const QString &panelText);
+    void modifiedChanged(bool modified);
+    void undoCaptions(const QString &undo, const QString &redo);
+    void insertModeChanged(bool insertMode);
+
+protected:
+    QString shortNameFor(const QString &path) const override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void editorChanged();
+    void rulerIndentChanged(int handle);
+    void rulerTabChanged(int index);
+    int pixelsPerInch() const;
+};

@@ -1,0 +1,144 @@
+#include "app/DockableForm.h"
+#include "editor/RichEditPro.h"
+#include "editor/anlRuler.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+
+class TestDockableForm : public QObject
+{
+    Q_OBJECT
+    TDockableForm *m_form = nullptr;
+
+private slots:
+    void init()
+    {
+        m_form = new TDockableForm;
+        m_form->resize(640, 400);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        m_form->Editor->setFocus();
+    }
+    void cleanup() { delete m_form; }
+
+    void pathAndShortName()
+    {
+        QCOMPARE(m_form->Path(), QStringLiteral("Untitled"));
+        QCOMPARE(m_form->ShortName(), QStringLiteral("Untitled"));
+        QSignalSpy changed(m_form, &TCustomDockableForm::pathChanged);
+        m_form->SetPath("/tmp/My Files/report.rtf");
+        QCOMPARE(m_form->ShortName(), QStringLiteral("report.rtf"));
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("report.rtf"));
+        m_form->SetPath("/tmp/My Files/report.rtf");
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void undoCaptionsFollowTheEditor()
+    {
+        QSignalSpy captions(m_form, &TDockableForm::undoCaptions);
+        QSignalSpy modified(m_form, &TDockableForm::modifiedChanged);
+        QTest::keyClicks(m_form->Editor->viewport(), "abc");
+        QVERIFY(!captions.isEmpty());
+        QCOMPARE(captions.last().at(0).toString(), QStringLiteral("&Undo typing"));
+        QCOMPARE(captions.last().at(1).toString(), QStringLiteral("&Redo None"));
+        QCOMPARE(modified.last().at(0).toBool(), true);
+        m_form->Editor->undo();
+        QCOMPARE(captions.last().at(0).toString(), QStringLiteral("&Undo None"));
+        QCOMPARE(captions.last().at(1).toString(), QStringLiteral("&Redo typing"));
+        // The keyboard's redo and undo move the kinds too.
+        QTest::keyClick(m_form->Editor->viewport(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_form->Editor->text(), QStringLiteral("abc"));
+        QCOMPARE(captions.last().at(0).toString(), QStringLiteral("&Undo typing"));
+        QTest::keyClick(m_form->Editor->viewport(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_form->Editor->text(), QString());
+        QCOMPARE(captions.last().at(1).toString(), QStringLiteral("&Redo typing"));
+    }
+
+    void caretPanel()
+    {
+        QSignalSpy caret(m_form, &TDockableForm::caretText);
+        m_form->Editor->setText("one\ntwo\nthree");
+        m_form->Editor->setSelection(8, 0);
+        QVERIFY(!caret.isEmpty());
+        QCOMPARE(caret.last().at(0).toString(), QStringLiteral("Line:   3   Col:   1"));
+        m_form->Editor->setSelection(6, 0);
+        QCOMPARE(caret.last().at(0).toString(), QStringLiteral("Line:   2   Col:   3"));
+    }
+
+    void insertKeyTogglesOverwrite()
+    {
+        QSignalSpy mode(m_form, &TDockableForm::insertModeChanged);
+        m_form->Editor->setText("abcd");
+        m_form->Editor->setSelection(1, 0);
+        QTest::keyClick(m_form->Editor->viewport(), Qt::Key_Insert);
+        QCOMPARE(m_form->InsertMode, false);
+        QCOMPARE(mode.last().at(0).toBool(), false);
+        QTest::keyClicks(m_form->Editor->viewport(), "XY");
+        QCOMPARE(m_form->Editor->text(), QStringLiteral("aXYd"));
+        // past the end of the paragraph it appends
+        QTest::keyClicks(m_form->Editor->viewport(), "ZW");
+        QCOMPARE(m_form->Editor->text(), QStringLiteral("aXYZW"));
+        // Shift+Insert pastes; it does not switch modes.
+        QTest::keyClick(m_form->Editor->viewport(), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(m_form->InsertMode, false);
+        QTest::keyClick(m_form->Editor->viewport(), Qt::Key_Insert);
+        QCOMPARE(m_form->InsertMode, true);
+        m_form->Editor->setSelection(0, 0);
+        QTest::keyClicks(m_form->Editor->viewport(), "q");
+        QVERIFY(m_form->Editor->text().startsWith(QStringLiteral("qaXYZW")));
+    }
+
+    // The ruler shows the paragraph under the caret, and a handle moved on
+    // the ruler goes back into that paragraph in points.
+    void rulerAndParagraphStayInStep()
+    {
+        TRichEditPro *editor = m_form->Editor;
+        editor->setText("first\nsecond");
+        editor->setSelection(0, 0);
+        TParaAttributes para = editor->paraAttributes();
+        para.firstIndent = 18;
+        para.leftIndent = 18;
+        para.rightIndent = 36;
+        para.tabs = {TTabStop{72, 0, 0}, TTabStop{144, 2, 1}};
+        editor->setParaAttributes(para);
+        m_form->selectionChanged();
+
+        const TRulerState &ruler = m_form->Ruler->state();
+        const double s = TDockableForm::PixelsPerPoint;
+        const double edge = ruler.leftTextEdge();
+        QCOMPARE(ruler.indentFirst(), 18 * s + edge);
+        QCOMPARE(ruler.indentLeft(), 36 * s + edge);
+        QCOMPARE(ruler.indentRight(), ruler.rightTextEdge() - 36 * s);
+        QCOMPARE(ruler.TabsCount(), 2);
+        QCOMPARE(ruler.tabs()[1].Position, 144 * s + edge);
+        QCOMPARE(ruler.tabs()[1].Alignment, TTabAlignment::tbaRight);
+
+        // Refreshing writes nothing back.
+        const bool wasModified = editor->document()->isModified();
+        m_form->selectionChanged();
+        QCOMPARE(editor->document()->isModified(), wasModified);
+
+        TRulerState &live = m_form->Ruler->state();
+        QVERIFY(live.setIndentLeft(edge + 54 * s));
+        live.events.OnIndentChange(TRulerState::LeftIndent);
+        para = editor->paraAttributes();
+        QCOMPARE(para.firstIndent, 18.0);
+        QVERIFY(qAbs(para.leftIndent - 36.0) < 0.01);
+
+        // While the program refreshes the controls, ruler events change nothing.
+        TDockableForm::UpdatingControls = true;
+        QVERIFY(live.setIndentLeft(edge + 90 * s));
+        live.events.OnIndentChange(TRulerState::LeftIndent);
+        TDockableForm::UpdatingControls = false;
+        QVERIFY(qAbs(editor->paraAttributes().leftIndent - 36.0) < 0.01);
+        // The second paragraph kept its own formatting.
+        editor->setSelection(8, 0);
+        QCOMPARE(editor->paraAttributes().leftIndent, 0.0);
+    }
+};
+
+QTEST_MAIN(TestDockableForm)
+#include "tst_dockableform.moc"
