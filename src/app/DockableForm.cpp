@@ -6,10 +6,15 @@
 #include "editor/RichEditPro.h"
 #include "editor/anlRuler.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QRubberBand>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -60,6 +65,7 @@ TDockableForm::TDockableForm(QWidget *parent)
     // Keys sent to the viewport reach the view as well: watching the view
     // alone sees each key once.
     Editor->installEventFilter(this);
+    Editor->viewport()->installEventFilter(this);
     SetPath(QStringLiteral("Untitled"));
 }
 
@@ -195,6 +201,35 @@ void TDockableForm::rulerTabChanged(int index)
 
 bool TDockableForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Editor->viewport()) {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint at = mouse->position().toPoint();
+            if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton
+                && (mouse->modifiers() & Qt::AltModifier) && BlockSelection) {
+                m_blockActive = true;
+                m_blockCut = mouse->modifiers() & Qt::ControlModifier;
+                m_blockStart = at;
+                if (!m_band)
+                    m_band = new QRubberBand(QRubberBand::Rectangle, Editor->viewport());
+                m_band->setGeometry(QRect(at, QSize()));
+                m_band->show();
+                return true; // no ordinary selection while the block is drawn
+            }
+            if (m_blockActive && type == QEvent::MouseMove) {
+                m_band->setGeometry(QRect(m_blockStart, at).normalized());
+                return true;
+            }
+            if (m_blockActive && type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+                m_blockActive = false;
+                m_band->hide();
+                endBlock(m_blockStart, at, m_blockCut);
+                return true;
+            }
+        }
+        return TCustomDockableForm::eventFilter(watched, event);
+    }
     if (watched == Editor && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -204,4 +239,49 @@ bool TDockableForm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TCustomDockableForm::eventFilter(watched, event);
+}
+
+void TDockableForm::endBlock(QPoint a, QPoint b, bool cut)
+{
+    const QRect r = QRect(a, b).normalized();
+    const int firstLine = Editor->lineFromChar(Editor->charFromPos(r.topLeft()));
+    const int lastLine = Editor->lineFromChar(Editor->charFromPos(r.bottomRight()));
+
+    // Every line's piece is found before anything is deleted.
+    QList<QPair<int, int>> pieces;
+    for (int line = firstLine; line <= lastLine; ++line) {
+        const int lineStart = Editor->lineIndex(line);
+        if (lineStart < 0)
+            break;
+        const int lineEnd = lineStart + Editor->lineLength(line);
+        const int y = Editor->posFromChar(lineStart).y() + 1;
+        const int from = qBound(lineStart, Editor->charFromPos(QPoint(r.left(), y)), lineEnd);
+        // The character under the right edge is taken too, the line's end never.
+        const int to = qBound(from, Editor->charFromPos(QPoint(r.right(), y)) + 1, lineEnd);
+        pieces.append({from, to});
+    }
+
+    if (cut) {
+        Editor->setNextActionKind(TUndoKind::Cut);
+        QTextCursor c(Editor->document());
+        c.beginEditBlock();
+        for (auto it = pieces.crbegin(); it != pieces.crend(); ++it) {
+            c.setPosition(it->first);
+            c.setPosition(it->second, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        }
+        c.endEditBlock();
+        Editor->setNextActionKind(TUndoKind::Typing);
+    } else {
+        QString result;
+        for (const auto &[from, to] : pieces) {
+            result += Editor->textRange(from, to);
+            if (!result.endsWith(u'\n') && !result.endsWith(u'\r'))
+                result += QStringLiteral("\r\n");
+        }
+        if (!result.isEmpty())
+            QGuiApplication::clipboard()->setText(result);
+    }
+    Editor->setSelection(Editor->selStart(), 0);
+    Editor->setFocus();
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 
+class QRubberBand;
 class TanlRuler;
 class TRichEditPro;
 
@@ -29,6 +30,9 @@ public:
     DocumentFormat Format = DocumentFormat::TXT;
 
     void setPassphrase(const QByteArray &passphrase);
+
+    // Alt-drag selects a block of columns ("BlockSelection"); see endBlock.
+    bool BlockSelection = true;
 
     // Set while the program refreshes the ruler and toolbars from the text, so
     // that the refresh never writes formatting back. One for the program.
@@ -55,8 +59,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The block between two corners (control pixels), line by line: copied
+    // to the clipboard as pieces each ended by a line break, or deleted.
+    void endBlock(QPoint a, QPoint b, bool cut);
     void editorChanged();
     void rulerIndentChanged(int handle);
     void rulerTabChanged(int index);
     int pixelsPerInch() const;
+
+    QRubberBand *m_band = nullptr;
+    bool m_blockActive = false, m_blockCut = false;
+    QPoint m_blockStart;
 };

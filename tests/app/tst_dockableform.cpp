@@ -2,6 +2,8 @@
 #include "editor/RichEditPro.h"
 #include "editor/anlRuler.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -137,6 +139,43 @@ private slots:
         // The second paragraph kept its own formatting.
         editor->setSelection(8, 0);
         QCOMPARE(editor->paraAttributes().leftIndent, 0.0);
+    }
+
+    // Alt-drag takes the same columns from every line it spans; with Ctrl
+    // it deletes them instead.
+    void blockSelection()
+    {
+        TRichEditPro *editor = m_form->Editor;
+        editor->document()->setDefaultFont(QFont("Liberation Mono", 11));
+        editor->setText("alpha one\nbravo two\ncharlie three\ndelta");
+        QGuiApplication::clipboard()->setText("before");
+        auto inside = [editor](int pos) { return editor->posFromChar(pos) + QPoint(1, 3); };
+        QWidget *vp = editor->viewport();
+        // columns 1..3 of lines 1..3
+        QTest::mousePress(vp, Qt::LeftButton, Qt::AltModifier, inside(1));
+        QTest::mouseMove(vp, inside(10 + 5));
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::AltModifier, inside(20 + 3));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("lph\r\nrav\r\nhar\r\n"));
+        QCOMPARE(editor->text(), QStringLiteral("alpha one\r\nbravo two\r\ncharlie three\r\ndelta"));
+
+        // Past the end of a line the piece stops at that line's end; a line with
+        // nothing under the block adds nothing after the previous line break.
+        QTest::mousePress(vp, Qt::LeftButton, Qt::AltModifier, inside(20 + 8));
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::AltModifier, inside(34 + 4) + QPoint(8 * 10, 0));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("three\r\n"));
+
+        QGuiApplication::clipboard()->setText("kept");
+        QTest::mousePress(vp, Qt::LeftButton, Qt::AltModifier | Qt::ControlModifier, inside(0));
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::AltModifier | Qt::ControlModifier, inside(20 + 1));
+        QCOMPARE(editor->text(), QStringLiteral("pha one\r\navo two\r\narlie three\r\ndelta"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+        QCOMPARE(editor->undoKind(), TUndoKind::Cut);
+
+        // Switched off, Alt-drag is an ordinary drag.
+        m_form->BlockSelection = false;
+        QTest::mousePress(vp, Qt::LeftButton, Qt::AltModifier, inside(0));
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::AltModifier, inside(2));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     }
 };
 
