@@ -4,9 +4,11 @@
 #include "RulerBinding.h"
 #include "common/Wipe.h"
 #include "editor/RichEditPro.h"
+#include "editor/LinkDetector.h"
 #include "editor/anlRuler.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -60,6 +62,15 @@ TDockableForm::TDockableForm(QWidget *parent)
             applyRulerMargins();
     };
 
+    // A link opens on a double click or a Ctrl+click; a plain click only
+    // moves the caret.
+    Editor->onLinkClick = [](const QString &link, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+        if (button == Qt::LeftButton && (mods & Qt::ControlModifier))
+            QDesktopServices::openUrl(linkdetect::urlFor(link));
+    };
+    Editor->onLinkDoubleClick = [](const QString &link, Qt::KeyboardModifiers) {
+        QDesktopServices::openUrl(linkdetect::urlFor(link));
+    };
     connect(Editor, &TRichEditPro::selectionChanged, this, &TDockableForm::selectionChanged);
     connect(Editor, &TRichEditPro::changed, this, &TDockableForm::editorChanged);
     // Keys sent to the viewport reach the view as well: watching the view

@@ -32,4 +32,11 @@ Link at(QStringView text, int offset)
     return Link{};
 }
 
+QUrl urlFor(const QString &link)
+{
+    if (link.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return QUrl(QStringLiteral("http://") + link, QUrl::TolerantMode);
+    return QUrl(link, QUrl::TolerantMode);
+}
+
 } // namespace linkdetect

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringView>
+#include <QUrl>
 
 // Finds web, mail and file addresses in text, as the editor's automatic link
 // detection shows and reports them.
@@ -17,5 +18,8 @@ QList<Link> find(QStringView text);
 
 // The link that holds the offset, or one of length 0.
 Link at(QStringView text, int offset);
+
+// The address a found link opens: one written as "www..." is a web address.
+QUrl urlFor(const QString &link);
 
 } // namespace linkdetect

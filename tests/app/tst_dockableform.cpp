@@ -3,6 +3,7 @@
 #include "editor/anlRuler.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +13,10 @@ class TestDockableForm : public QObject
 {
     Q_OBJECT
     TDockableForm *m_form = nullptr;
+    QList<QUrl> m_opened;
+
+public slots:
+    void openUrl(const QUrl &url) { m_opened << url; }
 
 private slots:
     void init()
@@ -176,6 +181,21 @@ private slots:
         QTest::mousePress(vp, Qt::LeftButton, Qt::AltModifier, inside(0));
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::AltModifier, inside(2));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    void linksOpenOnCtrlClickOrDoubleClick()
+    {
+        QDesktopServices::setUrlHandler("http", this, "openUrl");
+        QDesktopServices::setUrlHandler("https", this, "openUrl");
+        m_opened.clear();
+        TRichEditPro *editor = m_form->Editor;
+        editor->onLinkClick("https://example.org/a", Qt::LeftButton, Qt::NoModifier);
+        QVERIFY(m_opened.isEmpty());
+        editor->onLinkClick("https://example.org/a", Qt::LeftButton, Qt::ControlModifier);
+        editor->onLinkDoubleClick("www.example.org", Qt::NoModifier);
+        QDesktopServices::unsetUrlHandler("http");
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(m_opened, (QList<QUrl>{QUrl("https://example.org/a"), QUrl("http://www.example.org")}));
     }
 };
 
