@@ -217,6 +217,19 @@ bool TDockableForm::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             const QPoint at = mouse->position().toPoint();
+            if (m_hand) {
+                if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+                    m_handDragging = true;
+                    Editor->viewport()->setCursor(Qt::ClosedHandCursor);
+                } else if (type == QEvent::MouseMove && m_handDragging) {
+                    Editor->setScrollPosition(Editor->scrollPosition() - (at - m_lastMouse));
+                } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+                    m_handDragging = false;
+                    Editor->viewport()->setCursor(Qt::OpenHandCursor);
+                }
+                m_lastMouse = at;
+                return true; // the hand never selects or edits
+            }
             if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton
                 && (mouse->modifiers() & Qt::AltModifier) && BlockSelection) {
                 m_blockActive = true;
@@ -250,6 +263,13 @@ bool TDockableForm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TCustomDockableForm::eventFilter(watched, event);
+}
+
+void TDockableForm::setHandTool(bool on)
+{
+    m_hand = on;
+    m_handDragging = false;
+    Editor->viewport()->setCursor(on ? Qt::OpenHandCursor : Qt::IBeamCursor);
 }
 
 void TDockableForm::endBlock(QPoint a, QPoint b, bool cut)

@@ -31,6 +31,10 @@ public:
 
     void setPassphrase(const QByteArray &passphrase);
 
+    // The hand tool: dragging moves the document with the pointer.
+    void setHandTool(bool on);
+    bool handTool() const { return m_hand; }
+
     // Alt-drag selects a block of columns ("BlockSelection"); see endBlock.
     bool BlockSelection = true;
 
@@ -69,5 +73,7 @@ private:
 
     QRubberBand *m_band = nullptr;
     bool m_blockActive = false, m_blockCut = false;
+    bool m_hand = false, m_handDragging = false;
+    QPoint m_lastMouse;
     QPoint m_blockStart;
 };

@@ -197,6 +197,30 @@ private slots:
         QDesktopServices::unsetUrlHandler("https");
         QCOMPARE(m_opened, (QList<QUrl>{QUrl("https://example.org/a"), QUrl("http://www.example.org")}));
     }
+
+    void handToolScrollsWithThePointer()
+    {
+        TRichEditPro *editor = m_form->Editor;
+        QStringList lines;
+        for (int i = 0; i < 300; ++i)
+            lines << QStringLiteral("line %1").arg(i);
+        editor->setText(lines.join(u'\n'));
+        editor->setScrollPosition(QPoint(0, 400));
+        const QPoint before = editor->scrollPosition();
+        const QString text = editor->text();
+        m_form->setHandTool(true);
+        QWidget *vp = editor->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(100, 200));
+        QTest::mouseMove(vp, QPoint(100, 150));
+        QTest::mouseMove(vp, QPoint(100, 120));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(100, 120));
+        // The document followed the pointer up: 80 pixels further down it.
+        QCOMPARE(editor->scrollPosition().y(), before.y() + 80);
+        QCOMPARE(editor->text(), text);
+        QCOMPARE(vp->cursor().shape(), Qt::OpenHandCursor);
+        m_form->setHandTool(false);
+        QCOMPARE(vp->cursor().shape(), Qt::IBeamCursor);
+    }
 };
 
 QTEST_MAIN(TestDockableForm)
