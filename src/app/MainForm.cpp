@@ -3,7 +3,13 @@
 #include "common/Version.h"
 #include "settings/DataFolders.h"
 
+#include "DockableForm.h"
+#include "DocumentSet.h"
+
 #include <QCloseEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTabWidget>
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
@@ -12,7 +18,54 @@ TMainForm::TMainForm(QWidget *parent)
     LoadOptions(m_store, m_settings, datafolders::applicationDataHome());
     LoadPrintSettings(m_store, m_print);
     applyPlacement();
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("MainPageControl"));
+    m_pages->setDocumentMode(true);
+    setCentralWidget(m_pages);
+    m_documents = new TDocumentSet(m_pages, this);
+    m_documents->askSave = [this](TDockableForm *doc) {
+        const auto answer = QMessageBox::question(this, QStringLiteral(QUILLORA_NAME),
+                                                  QStringLiteral("Save changes to %1?").arg(doc->Path()),
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        return answer == QMessageBox::Yes ? TDocumentSet::Answer::Yes
+               : answer == QMessageBox::No ? TDocumentSet::Answer::No
+                                           : TDocumentSet::Answer::Cancel;
+    };
+    connect(m_documents, &TDocumentSet::activeDocumentChanged, this,
+            [this](TDockableForm *doc) { updateCaption(doc ? doc->ShortName() : QStringLiteral("Untitled")); });
+    buildMenus();
+    m_documents->NewTab(QStringLiteral("Untitled"));
     updateCaption(QStringLiteral("Untitled"));
+}
+
+void TMainForm::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction *newDoc = file->addAction(QStringLiteral("&New"), this, [this] { m_documents->NewTab(QStringLiteral("Untitled")); });
+    newDoc->setObjectName(QStringLiteral("FileNewCmd"));
+    newDoc->setShortcut(QKeySequence::New);
+    QAction *close = file->addAction(QStringLiteral("&Close"), this, [this] { m_documents->Close(m_documents->ActiveDocument()); });
+    close->setObjectName(QStringLiteral("FileClose"));
+    close->setShortcut(QKeySequence::Close);
+    QAction *closeAll = file->addAction(QStringLiteral("C&lose All"), this, [this] { m_documents->CloseAll(); });
+    closeAll->setObjectName(QStringLiteral("FileCloseAll"));
+    file->addSeparator();
+    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+
+    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
+    // Arrangements come with the docking layer; the entries keep their places.
+    for (const char *arrange : {"&Cascade", "Tile &Horizontal", "Tile &Vertical", "&Tabbed"})
+        m_windowMenu->addAction(QString::fromLatin1(arrange))->setEnabled(false);
+    m_windowMenu->addSeparator();
+    QAction *next = m_windowMenu->addAction(QStringLiteral("&Next"), this, [this] { m_documents->Next(); });
+    next->setObjectName(QStringLiteral("FileNext"));
+    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    QAction *previous = m_windowMenu->addAction(QStringLiteral("&Previous"), this, [this] { m_documents->Previous(); });
+    previous->setObjectName(QStringLiteral("FilePrevious"));
+    previous->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
+    m_windowMenu->addSeparator();
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { m_documents->fillWindowMenu(m_windowMenu); });
 }
 
 void TMainForm::applyPlacement()
@@ -50,6 +103,11 @@ void TMainForm::saveSettings()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // Every document first; a cancelled question keeps the program open.
+    if (!m_documents->CloseAll()) {
+        event->ignore();
+        return;
+    }
     saveSettings();
     event->accept();
 }

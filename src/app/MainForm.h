@@ -5,6 +5,10 @@
 
 #include <QMainWindow>
 
+class QMenu;
+class QTabWidget;
+class TDocumentSet;
+
 // The program's main window. It owns the settings store for the run: the
 // settings are read once while it is created and written once when it closes.
 class TMainForm : public QMainWindow
@@ -20,14 +24,22 @@ public:
     TSettings &settings() { return m_settings; }
     TPrintSettings &printSettings() { return m_print; }
 
+    TDocumentSet *documents() const { return m_documents; }
+    QTabWidget *MainPageControl() const { return m_pages; }
+    QMenu *windowMenu() const { return m_windowMenu; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void applyPlacement();
+    void buildMenus();
     void saveSettings();
 
     TSettingsStore m_store;
     TSettings m_settings;
     TPrintSettings m_print;
+    QTabWidget *m_pages = nullptr;
+    TDocumentSet *m_documents = nullptr;
+    QMenu *m_windowMenu = nullptr;
 };

@@ -1,6 +1,10 @@
+#include "app/DockableForm.h"
+#include "app/DocumentSet.h"
 #include "app/MainForm.h"
+#include "editor/RichEditPro.h"
 #include "settings/SettingsStore.h"
 
+#include <QTextDocument>
 #include <QtTest>
 
 class TestMainForm : public QObject
@@ -10,6 +14,8 @@ private Q_SLOTS:
     void initTestCase();
     void firstStartAndClose();
     void storedGeometryApplied();
+    void titleFollowsTheActiveDocument();
+    void cancelledSaveQuestionKeepsTheProgramOpen();
 
 private:
     QTemporaryDir m_dir;
@@ -52,6 +58,39 @@ void TestMainForm::storedGeometryApplied()
     }
     TMainForm form;
     QCOMPARE(form.size(), QSize(900, 700));
+}
+
+void TestMainForm::titleFollowsTheActiveDocument()
+{
+    TMainForm form;
+    QCOMPARE(form.documents()->DocumentList().size(), 1);
+    form.documents()->ActiveDocument()->SetPath(QStringLiteral("/tmp/report.rtf"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("report.rtf - Quillora"));
+    form.findChild<QAction *>(QStringLiteral("FileNewCmd"))->trigger();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Untitled - Quillora"));
+    form.findChild<QAction *>(QStringLiteral("FileNext"))->trigger();
+    QCOMPARE(form.windowTitle(), QStringLiteral("report.rtf - Quillora"));
+}
+
+void TestMainForm::cancelledSaveQuestionKeepsTheProgramOpen()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TDockableForm *doc = form.documents()->ActiveDocument();
+    doc->Editor->setText(QStringLiteral("unsaved"));
+    doc->Editor->document()->setModified(true);
+    int asked = 0;
+    form.documents()->askSave = [&](TDockableForm *) {
+        ++asked;
+        return TDocumentSet::Answer::Cancel;
+    };
+    QVERIFY(!form.close());
+    QVERIFY(form.isVisible());
+    QCOMPARE(asked, 1);
+    QCOMPARE(doc->Editor->text(), QStringLiteral("unsaved"));
+    form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+    QVERIFY(form.close());
 }
 
 QTEST_MAIN(TestMainForm)

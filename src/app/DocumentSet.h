@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QMenu;
+class QTabWidget;
+class TDockableForm;
+
+// The open documents in creation order, the one that is active, and the
+// commands that work on the set: New, Close, Close All, Next, Previous and the
+// Window menu's document entries. There is always at least one document.
+class TDocumentSet : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    explicit TDocumentSet(QTabWidget *pages, QObject *parent = nullptr);
+
+    const QList<TDockableForm *> &DocumentList() const { return m_documents; }
+    TDockableForm *ActiveDocument() const { return m_active; }
+
+    TDockableForm *NewTab(const QString &name);
+    void ActivateDocument(int index);
+    void Next();
+    void Previous();
+
+    // False when the user cancelled (or the save failed): nothing more closes.
+    bool Close(TDockableForm *document);
+    bool CloseAll();
+
+    // Rebuilds the document entries after the menu's first eight.
+    void fillWindowMenu(QMenu *menu);
+
+    // "Save changes to %s?" and the save itself belong to the window and the
+    // file layer; the set only asks through these.
+    std::function<Answer(TDockableForm *)> askSave;
+    std::function<bool(TDockableForm *)> save;
+    // Prepares a window for an empty document (settings, template).
+    std::function<void(TDockableForm *)> initDocument;
+
+signals:
+    void activeDocumentChanged(TDockableForm *document);
+
+private:
+    void setActive(TDockableForm *document);
+    void resetToUntitled(TDockableForm *document);
+
+    QTabWidget *m_pages;
+    QList<TDockableForm *> m_documents;
+    TDockableForm *m_active = nullptr;
+};
