@@ -3,6 +3,8 @@
 #include "DocumentStatus.h"
 #include "RulerBinding.h"
 #include "common/Wipe.h"
+#include "settings/ColorValue.h"
+#include "settings/Settings.h"
 #include "editor/RichEditPro.h"
 #include "editor/LinkDetector.h"
 #include "editor/anlRuler.h"
@@ -15,6 +17,7 @@
 #include <QRubberBand>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -89,6 +92,36 @@ void TDockableForm::setPassphrase(const QByteArray &passphrase)
 {
     wipe(Passphrase);
     Passphrase = passphrase;
+}
+
+void TDockableForm::applySettings(const TSettings &settings)
+{
+    Ruler->setVisible(settings.Ruler);
+    Editor->setWordWrap(settings.Wrap);
+    Editor->setBackgroundColor(colorFromTColor(settings.Background));
+    Editor->setAutoUrlDetect(settings.URL);
+    Editor->setShowSpecialSymbols(settings.ShowSpecialSymbols);
+    Editor->setWordSelection(settings.WordSelection);
+    BlockSelection = settings.BlockSelection;
+    TCharAttributes font;
+    font.name = settings.FontName;
+    font.size = settings.FontSize;
+    font.color = colorFromTColor(settings.FontColor);
+    font.style = (settings.FontBold ? TCharAttributes::Bold : 0) | (settings.FontItalic ? TCharAttributes::Italic : 0)
+                 | (settings.FontUnderline ? TCharAttributes::Underline : 0);
+    Editor->setDefAttributes(font);
+}
+
+void TDockableForm::initDocument(const TSettings &settings)
+{
+    Format = docstatus::formatFromDefaultExt(settings.DefaultExt);
+    EtfMode = 1;
+    setPassphrase(QByteArray());
+    QSignalBlocker quiet(Editor);
+    Editor->setText(QString());
+    Editor->emptyUndoBuffer();
+    applySettings(settings);
+    Editor->document()->setModified(false);
 }
 
 QString TDockableForm::shortNameFor(const QString &path) const

@@ -7,6 +7,7 @@
 #include <QList>
 
 class QRubberBand;
+struct TSettings;
 class TanlRuler;
 class TRichEditPro;
 
@@ -30,6 +31,14 @@ public:
     DocumentFormat Format = DocumentFormat::TXT;
 
     void setPassphrase(const QByteArray &passphrase);
+
+    // The display settings every document follows: ruler, word wrap,
+    // background, link detection, non-printing symbols, word-wise selection,
+    // block selection and the default font.
+    void applySettings(const TSettings &settings);
+    // An empty document: save format from "DefaultExt", mode 1 and no
+    // passphrase, the settings applied, and not modified.
+    void initDocument(const TSettings &settings);
 
     // The hand tool: dragging moves the document with the pointer.
     void setHandTool(bool on);

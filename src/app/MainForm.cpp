@@ -32,11 +32,27 @@ TMainForm::TMainForm(QWidget *parent)
                : answer == QMessageBox::No ? TDocumentSet::Answer::No
                                            : TDocumentSet::Answer::Cancel;
     };
+    m_documents->initDocument = [this](TDockableForm *doc) { doc->initDocument(m_settings); };
     connect(m_documents, &TDocumentSet::activeDocumentChanged, this,
             [this](TDockableForm *doc) { updateCaption(doc ? doc->ShortName() : QStringLiteral("Untitled")); });
     buildMenus();
     m_documents->NewTab(QStringLiteral("Untitled"));
     updateCaption(QStringLiteral("Untitled"));
+    ApplySettings();
+}
+
+void TMainForm::ApplySettings()
+{
+    for (TDockableForm *doc : m_documents->DocumentList())
+        doc->applySettings(m_settings);
+    // Changing a window flag hides the window: only when it really changes,
+    // and shown again at once.
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != m_settings.StayOnTop) {
+        const bool visible = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, m_settings.StayOnTop);
+        if (visible)
+            show();
+    }
 }
 
 void TMainForm::buildMenus()

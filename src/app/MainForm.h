@@ -25,6 +25,8 @@ public:
     TPrintSettings &printSettings() { return m_print; }
 
     TDocumentSet *documents() const { return m_documents; }
+    // Pushes the settings into every document and the main window.
+    void ApplySettings();
     QTabWidget *MainPageControl() const { return m_pages; }
     QMenu *windowMenu() const { return m_windowMenu; }
 

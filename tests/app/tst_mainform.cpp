@@ -2,6 +2,7 @@
 #include "app/DocumentSet.h"
 #include "app/MainForm.h"
 #include "editor/RichEditPro.h"
+#include "editor/anlRuler.h"
 #include "settings/SettingsStore.h"
 
 #include <QTextDocument>
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void storedGeometryApplied();
     void titleFollowsTheActiveDocument();
     void cancelledSaveQuestionKeepsTheProgramOpen();
+    void settingsReachEveryDocument();
 
 private:
     QTemporaryDir m_dir;
@@ -91,6 +93,42 @@ void TestMainForm::cancelledSaveQuestionKeepsTheProgramOpen()
     QCOMPARE(doc->Editor->text(), QStringLiteral("unsaved"));
     form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
     QVERIFY(form.close());
+}
+
+void TestMainForm::settingsReachEveryDocument()
+{
+    TMainForm form;
+    form.findChild<QAction *>(QStringLiteral("FileNewCmd"))->trigger();
+    TSettings &settings = form.settings();
+    settings.Wrap = false;
+    settings.Ruler = false;
+    settings.URL = false;
+    settings.BlockSelection = false;
+    settings.FontName = QStringLiteral("Liberation Mono");
+    settings.FontSize = 14;
+    settings.FontColor = 0x0000FF; // stored as BGR: red
+    settings.FontBold = true;
+    settings.Background = 0xE0FFFF; // light yellow
+    form.ApplySettings();
+    for (TDockableForm *doc : form.documents()->DocumentList()) {
+        QVERIFY(!doc->Editor->wordWrap());
+        QVERIFY(!doc->Editor->autoUrlDetect());
+        QVERIFY(doc->Ruler->isHidden());
+        QVERIFY(!doc->BlockSelection);
+        const TCharAttributes font = doc->Editor->defAttributes();
+        QCOMPARE(font.name, QStringLiteral("Liberation Mono"));
+        QCOMPARE(font.size, 14.0);
+        QCOMPARE(font.color, QColor(255, 0, 0));
+        QVERIFY(font.style & TCharAttributes::Bold);
+    }
+    // A new document starts with them too, unmodified and in the default format.
+    settings.DefaultExt = QStringLiteral("rtf");
+    form.findChild<QAction *>(QStringLiteral("FileNewCmd"))->trigger();
+    TDockableForm *fresh = form.documents()->ActiveDocument();
+    QVERIFY(!fresh->Editor->wordWrap());
+    QVERIFY(!fresh->Editor->document()->isModified());
+    QCOMPARE(fresh->Format, DocumentFormat::RTF);
+    QCOMPARE(fresh->EtfMode, quint8(1));
 }
 
 QTEST_MAIN(TestMainForm)
