@@ -39,6 +39,7 @@ TDockableForm *TDocumentSet::NewTab(const QString &name)
     if (initDocument)
         initDocument(doc);
     m_documents.append(doc);
+    emit documentCreated(doc);
     connect(doc, &TCustomDockableForm::pathChanged, this, [this, doc] {
         const int index = m_pages->indexOf(doc);
         if (index >= 0)

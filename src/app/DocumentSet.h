@@ -44,6 +44,7 @@ public:
 
 signals:
     void activeDocumentChanged(TDockableForm *document);
+    void documentCreated(TDockableForm *document);
 
 private:
     void setActive(TDockableForm *document);

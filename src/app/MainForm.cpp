@@ -5,8 +5,14 @@
 
 #include "DockableForm.h"
 #include "DocumentSet.h"
+#include "DocumentStatus.h"
+#include "editor/RichEditPro.h"
+
+#include <QTextDocument>
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -33,9 +39,14 @@ TMainForm::TMainForm(QWidget *parent)
                                            : TDocumentSet::Answer::Cancel;
     };
     m_documents->initDocument = [this](TDockableForm *doc) { doc->initDocument(m_settings); };
-    connect(m_documents, &TDocumentSet::activeDocumentChanged, this,
-            [this](TDockableForm *doc) { updateCaption(doc ? doc->ShortName() : QStringLiteral("Untitled")); });
+    connect(m_documents, &TDocumentSet::activeDocumentChanged, this, [this](TDockableForm *doc) {
+        updateCaption(doc ? doc->ShortName() : QStringLiteral("Untitled"));
+        if (doc)
+            showDocumentState(doc);
+    });
+    connect(m_documents, &TDocumentSet::documentCreated, this, &TMainForm::watchDocument);
     buildMenus();
+    buildStatusBar();
     m_documents->NewTab(QStringLiteral("Untitled"));
     updateCaption(QStringLiteral("Untitled"));
     ApplySettings();
@@ -53,6 +64,50 @@ void TMainForm::ApplySettings()
         if (visible)
             show();
     }
+}
+
+void TMainForm::buildStatusBar()
+{
+    // Panel widths at 96 dpi; panel 0 takes what is left, panel 2 (page
+    // count) is sized when page counting is on.
+    const int widths[] = {0, 120, 0, 80, 80, 85, 44, 40};
+    const qreal scale = logicalDpiX() / 96.0;
+    for (int i = 0; i < 8; ++i) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Panel%1").arg(i));
+        if (widths[i] > 0)
+            label->setFixedWidth(qRound(widths[i] * scale));
+        if (i == 0)
+            statusBar()->addWidget(label, 1);
+        else
+            statusBar()->addPermanentWidget(label);
+        m_panels << label;
+    }
+    m_panels[2]->hide();
+    m_panels[6]->setText(QStringLiteral("CAPS"));
+    m_panels[7]->setText(QStringLiteral("NUM"));
+}
+
+void TMainForm::watchDocument(TDockableForm *doc)
+{
+    auto forActive = [this, doc](auto apply) {
+        return [this, doc, apply](auto... args) {
+            if (doc == m_documents->ActiveDocument())
+                apply(args...);
+        };
+    };
+    connect(doc, &TDockableForm::caretText, this, forActive([this](const QString &text) { m_panels[1]->setText(text); }));
+    connect(doc, &TDockableForm::modifiedChanged, this,
+            forActive([this](bool modified) { m_panels[3]->setText(docstatus::modifiedPanel(modified)); }));
+    connect(doc, &TDockableForm::insertModeChanged, this,
+            forActive([this](bool insert) { m_panels[4]->setText(docstatus::insertPanel(insert)); }));
+}
+
+void TMainForm::showDocumentState(TDockableForm *doc)
+{
+    doc->selectionChanged();
+    m_panels[3]->setText(docstatus::modifiedPanel(doc->Editor->document()->isModified()));
+    m_panels[4]->setText(docstatus::insertPanel(doc->InsertMode));
 }
 
 void TMainForm::buildMenus()

@@ -3,11 +3,14 @@
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 
+#include <QList>
 #include <QMainWindow>
 
+class QLabel;
 class QMenu;
 class QTabWidget;
 class TDocumentSet;
+class TDockableForm;
 
 // The program's main window. It owns the settings store for the run: the
 // settings are read once while it is created and written once when it closes.
@@ -29,6 +32,8 @@ public:
     void ApplySettings();
     QTabWidget *MainPageControl() const { return m_pages; }
     QMenu *windowMenu() const { return m_windowMenu; }
+    // Status bar panels 0 (hints) to 7 (NUM).
+    QLabel *panel(int index) const { return m_panels.value(index); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -36,6 +41,9 @@ protected:
 private:
     void applyPlacement();
     void buildMenus();
+    void buildStatusBar();
+    void watchDocument(TDockableForm *doc);
+    void showDocumentState(TDockableForm *doc);
     void saveSettings();
 
     TSettingsStore m_store;
@@ -44,4 +52,5 @@ private:
     QTabWidget *m_pages = nullptr;
     TDocumentSet *m_documents = nullptr;
     QMenu *m_windowMenu = nullptr;
+    QList<QLabel *> m_panels;
 };

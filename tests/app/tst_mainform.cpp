@@ -5,6 +5,7 @@
 #include "editor/anlRuler.h"
 #include "settings/SettingsStore.h"
 
+#include <QLabel>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void titleFollowsTheActiveDocument();
     void cancelledSaveQuestionKeepsTheProgramOpen();
     void settingsReachEveryDocument();
+    void statusPanelsFollowTheActiveDocument();
 
 private:
     QTemporaryDir m_dir;
@@ -129,6 +131,30 @@ void TestMainForm::settingsReachEveryDocument()
     QVERIFY(!fresh->Editor->document()->isModified());
     QCOMPARE(fresh->Format, DocumentFormat::RTF);
     QCOMPARE(fresh->EtfMode, quint8(1));
+}
+
+void TestMainForm::statusPanelsFollowTheActiveDocument()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TDockableForm *first = form.documents()->ActiveDocument();
+    first->Editor->setText(QStringLiteral("one\ntwo\nthree"));
+    first->Editor->setSelection(8, 0);
+    QCOMPARE(form.panel(1)->text(), QStringLiteral("Line:   3   Col:   1"));
+    QCOMPARE(form.panel(3)->text(), QStringLiteral("Modified"));
+    QCOMPARE(form.panel(4)->text(), QStringLiteral("Insert"));
+
+    form.findChild<QAction *>(QStringLiteral("FileNewCmd"))->trigger();
+    QCOMPARE(form.panel(1)->text(), QStringLiteral("Line:   1   Col:   1"));
+    QCOMPARE(form.panel(3)->text(), QString());
+    // The inactive document's caret moves without touching the panel.
+    first->Editor->setSelection(4, 0);
+    QCOMPARE(form.panel(1)->text(), QStringLiteral("Line:   1   Col:   1"));
+    form.findChild<QAction *>(QStringLiteral("FilePrevious"))->trigger();
+    QCOMPARE(form.panel(1)->text(), QStringLiteral("Line:   2   Col:   1"));
+    QCOMPARE(form.panel(3)->text(), QStringLiteral("Modified"));
+    form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
 }
 
 QTEST_MAIN(TestMainForm)
