@@ -86,6 +86,9 @@ void TMainForm::buildStatusBar()
     m_panels[2]->hide();
     m_panels[6]->setText(QStringLiteral("CAPS"));
     m_panels[7]->setText(QStringLiteral("NUM"));
+    // Greyed until the lock state is read from the keyboard.
+    m_panels[6]->setEnabled(false);
+    m_panels[7]->setEnabled(false);
 }
 
 void TMainForm::watchDocument(TDockableForm *doc)
