@@ -5,6 +5,8 @@
 #include "editor/RichEditPro.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QTimer>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -22,6 +24,71 @@ TDocumentSet::TDocumentSet(QTabWidget *pages, QObject *parent)
         if (auto *doc = qobject_cast<TDockableForm *>(m_pages->widget(index)))
             setActive(doc);
     });
+    // A floating document becomes active when its editor takes the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        for (QWidget *w = now; w; w = w->parentWidget()) {
+            if (auto *doc = qobject_cast<TDockableForm *>(w)) {
+                if (m_documents.contains(doc))
+                    setActive(doc);
+                return;
+            }
+        }
+    });
+}
+
+bool TDocumentSet::isFloating(TDockableForm *doc) const
+{
+    return doc && doc->isWindow();
+}
+
+void TDocumentSet::Float(TDockableForm *doc, const QRect &geometry)
+{
+    if (!doc || !m_documents.contains(doc) || isFloating(doc))
+        return;
+    const int tab = m_pages->indexOf(doc);
+    if (tab >= 0)
+        m_pages->removeTab(tab);
+    // Owned by the main window, so it stays above it and goes with it.
+    doc->setParent(m_pages->window(), Qt::Window);
+    doc->setGeometry(geometry);
+    doc->show();
+    setActive(doc);
+    scheduleIdle();
+}
+
+void TDocumentSet::Tabbed()
+{
+    for (TDockableForm *doc : std::as_const(m_documents)) {
+        if (m_pages->indexOf(doc) < 0) {
+            doc->hide();
+            m_pages->addTab(doc, doc->ShortName());
+        }
+    }
+    if (!m_documents.isEmpty()) {
+        TDockableForm *last = m_documents.last();
+        m_pages->setCurrentWidget(last);
+        last->show();
+        setActive(last);
+    }
+}
+
+void TDocumentSet::scheduleIdle()
+{
+    if (m_idlePending)
+        return;
+    m_idlePending = true;
+    QTimer::singleShot(0, this, &TDocumentSet::idleUpdate);
+}
+
+void TDocumentSet::idleUpdate()
+{
+    m_idlePending = false;
+    if (m_pages->count() > 0)
+        return;
+    TDockableForm *previous = m_active;
+    NewTab(QStringLiteral("Untitled"));
+    if (previous && m_documents.contains(previous))
+        ActivateDocument(int(m_documents.indexOf(previous)));
 }
 
 void TDocumentSet::setActive(TDockableForm *document)
@@ -60,8 +127,14 @@ void TDocumentSet::ActivateDocument(int index)
         return;
     TDockableForm *doc = m_documents[index];
     const int tab = m_pages->indexOf(doc);
-    if (tab >= 0)
+    if (tab >= 0) {
         m_pages->setCurrentIndex(tab);
+    } else if (QWidget *top = doc->window(); top != m_pages->window()) {
+        if (top->isMinimized())
+            top->showNormal();
+        top->raise();
+        top->activateWindow();
+    }
     setActive(doc);
     doc->Editor->setFocus();
 }
@@ -110,8 +183,10 @@ bool TDocumentSet::Close(TDockableForm *doc)
         m_pages->removeTab(tab);
     if (m_active == doc)
         m_active = nullptr;
+    doc->hide();
     doc->deleteLater();
     ActivateDocument(int(m_documents.size()) - 1);
+    scheduleIdle();
     return true;
 }
 

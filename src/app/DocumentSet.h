@@ -32,6 +32,12 @@ public:
     bool Close(TDockableForm *document);
     bool CloseAll();
 
+    // Takes the document out of the tab strip into a floating window.
+    void Float(TDockableForm *document, const QRect &geometry);
+    bool isFloating(TDockableForm *document) const;
+    // Every document back into the tab strip; the last one's page shown.
+    void Tabbed();
+
     // Rebuilds the document entries after the menu's first eight.
     void fillWindowMenu(QMenu *menu);
 
@@ -47,10 +53,15 @@ signals:
     void documentCreated(TDockableForm *document);
 
 private:
+    // At the next idle moment: a tab strip left empty gets a new untitled
+    // document, and the document that was active stays active.
+    void scheduleIdle();
+    void idleUpdate();
     void setActive(TDockableForm *document);
     void resetToUntitled(TDockableForm *document);
 
     QTabWidget *m_pages;
     QList<TDockableForm *> m_documents;
     TDockableForm *m_active = nullptr;
+    bool m_idlePending = false;
 };

@@ -128,9 +128,11 @@ void TMainForm::buildMenus()
     file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
-    // Arrangements come with the docking layer; the entries keep their places.
-    for (const char *arrange : {"&Cascade", "Tile &Horizontal", "Tile &Vertical", "&Tabbed"})
+    // Cascade and the tilings come with the docking hosts; the entries keep their places.
+    for (const char *arrange : {"&Cascade", "Tile &Horizontal", "Tile &Vertical"})
         m_windowMenu->addAction(QString::fromLatin1(arrange))->setEnabled(false);
+    m_windowMenu->addAction(QStringLiteral("&Tabbed"), this, [this] { m_documents->Tabbed(); })
+        ->setObjectName(QStringLiteral("WindowTabbed"));
     m_windowMenu->addSeparator();
     QAction *next = m_windowMenu->addAction(QStringLiteral("&Next"), this, [this] { m_documents->Next(); });
     next->setObjectName(QStringLiteral("FileNext"));

@@ -126,6 +126,35 @@ private slots:
         QVERIFY(!a->Editor->document()->isModified());
         QCOMPARE(a->Editor->text(), QString());
     }
+
+    void floatingEveryDocumentKeepsOneInTheStrip()
+    {
+        TDockableForm *a = m_set->DocumentList().first();
+        a->SetPath("/tmp/A.txt");
+        m_set->NewTab("/tmp/B.txt");
+        TDockableForm *b = m_set->DocumentList().last();
+        m_set->Float(a, QRect(50, 50, 300, 200));
+        QVERIFY(m_set->isFloating(a));
+        QCOMPARE(m_pages->count(), 1);
+        m_set->Float(b, QRect(80, 80, 300, 200));
+        QCOMPARE(m_set->ActiveDocument(), b);
+        // At the next idle moment the empty strip gets a new untitled document,
+        // and the floating one that was active stays active.
+        QTRY_COMPARE(m_pages->count(), 1);
+        QCOMPARE(m_set->DocumentList().size(), 3);
+        QCOMPARE(qobject_cast<TDockableForm *>(m_pages->widget(0))->Path(), QStringLiteral("Untitled"));
+        QCOMPARE(m_set->ActiveDocument(), b);
+
+        // Next reaches floating documents too, in creation order.
+        m_set->ActivateDocument(0);
+        QCOMPARE(m_set->ActiveDocument(), a);
+
+        m_set->Tabbed();
+        QCOMPARE(m_pages->count(), 3);
+        QVERIFY(!m_set->isFloating(a) && !m_set->isFloating(b));
+        QCOMPARE(m_pages->currentWidget(), m_set->DocumentList().last());
+        QCOMPARE(m_set->ActiveDocument(), m_set->DocumentList().last());
+    }
 };
 
 QTEST_MAIN(TestDocumentSet)
