@@ -10,6 +10,7 @@
 #include "editor/anlRuler.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -140,6 +141,14 @@ void TDockableForm::showEvent(QShowEvent *event)
     InsertMode = true;
     Editor->setOverwriteMode(false);
     emit insertModeChanged(true);
+}
+
+void TDockableForm::closeEvent(QCloseEvent *event)
+{
+    // Closing goes through the save question and the document list, never
+    // straight to hiding the window.
+    event->ignore();
+    emit closeRequested();
 }
 
 void TDockableForm::resizeEvent(QResizeEvent *event)

@@ -64,10 +64,13 @@ signals:
     void modifiedChanged(bool modified);
     void undoCaptions(const QString &undo, const QString &redo);
     void insertModeChanged(bool insertMode);
+    // The window's own close button (while it floats): the set decides.
+    void closeRequested();
 
 protected:
     QString shortNameFor(const QString &path) const override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

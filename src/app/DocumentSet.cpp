@@ -50,6 +50,8 @@ void TDocumentSet::Float(TDockableForm *doc, const QRect &geometry)
         m_pages->removeTab(tab);
     // Owned by the main window, so it stays above it and goes with it.
     doc->setParent(m_pages->window(), Qt::Window);
+    // The program ends with its main window, floating documents or not.
+    doc->setAttribute(Qt::WA_QuitOnClose, false);
     doc->setGeometry(geometry);
     doc->show();
     setActive(doc);
@@ -106,6 +108,7 @@ TDockableForm *TDocumentSet::NewTab(const QString &name)
     if (initDocument)
         initDocument(doc);
     m_documents.append(doc);
+    connect(doc, &TDockableForm::closeRequested, this, [this, doc] { Close(doc); });
     emit documentCreated(doc);
     connect(doc, &TCustomDockableForm::pathChanged, this, [this, doc] {
         const int index = m_pages->indexOf(doc);

@@ -153,6 +153,19 @@ private slots:
         QCOMPARE(m_pages->count(), 3);
         QVERIFY(!m_set->isFloating(a) && !m_set->isFloating(b));
         QCOMPARE(m_pages->currentWidget(), m_set->DocumentList().last());
+        // Closing a floating window closes the document, asking first.
+        m_set->Float(a, QRect(50, 50, 300, 200));
+        a->Editor->setText("changed");
+        a->Editor->document()->setModified(true);
+        m_answer = TDocumentSet::Answer::Cancel;
+        QVERIFY(!a->close());
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY(a->isVisible());
+        m_answer = TDocumentSet::Answer::No;
+        a->close();
+        QVERIFY(!m_set->DocumentList().contains(a));
+        QCOMPARE(m_pages->count(), 2);
+        QCOMPARE(m_set->DocumentList().size(), 2);
         QCOMPARE(m_set->ActiveDocument(), m_set->DocumentList().last());
     }
 };
