@@ -6,6 +6,7 @@
 #include "DockableForm.h"
 #include "DocumentSet.h"
 #include "DocumentStatus.h"
+#include "PageControl.h"
 #include "editor/RichEditPro.h"
 
 #include <QTextDocument>
@@ -25,11 +26,15 @@ TMainForm::TMainForm(QWidget *parent)
     LoadPrintSettings(m_store, m_print);
     applyPlacement();
 
-    m_pages = new QTabWidget(this);
+    auto *pages = new TPageControl(this);
+    m_pages = pages;
     m_pages->setObjectName(QStringLiteral("MainPageControl"));
-    m_pages->setDocumentMode(true);
     setCentralWidget(m_pages);
     m_documents = new TDocumentSet(m_pages, this);
+    connect(pages, &TPageControl::tearOff, this, [this](int index, const QPoint &at) {
+        if (auto *doc = qobject_cast<TDockableForm *>(m_pages->widget(index)))
+            m_documents->Float(doc, QRect(at - QPoint(40, 10), doc->size()));
+    });
     m_documents->askSave = [this](TDockableForm *doc) {
         const auto answer = QMessageBox::question(this, QStringLiteral(QUILLORA_NAME),
                                                   QStringLiteral("Save changes to %1?").arg(doc->Path()),

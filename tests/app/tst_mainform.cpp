@@ -6,6 +6,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QLabel>
+#include <QTabBar>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void cancelledSaveQuestionKeepsTheProgramOpen();
     void settingsReachEveryDocument();
     void statusPanelsFollowTheActiveDocument();
+    void draggingATabClearOfTheStripFloatsIt();
 
 private:
     QTemporaryDir m_dir;
@@ -154,6 +156,32 @@ void TestMainForm::statusPanelsFollowTheActiveDocument()
     form.findChild<QAction *>(QStringLiteral("FilePrevious"))->trigger();
     QCOMPARE(form.panel(1)->text(), QStringLiteral("Line:   2   Col:   1"));
     QCOMPARE(form.panel(3)->text(), QStringLiteral("Modified"));
+    form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+}
+
+void TestMainForm::draggingATabClearOfTheStripFloatsIt()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.findChild<QAction *>(QStringLiteral("FileNewCmd"))->trigger();
+    TDockableForm *first = form.documents()->DocumentList().first();
+    QTabBar *bar = form.MainPageControl()->tabBar();
+    const QPoint centre = bar->tabRect(0).center();
+
+    // A short drag along the strip keeps the tab where it is.
+    QTest::mousePress(bar, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(bar, centre + QPoint(0, 5));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, centre + QPoint(0, 5));
+    QCOMPARE(form.MainPageControl()->count(), 2);
+
+    QTest::mousePress(bar, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(bar, centre + QPoint(0, 150));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, centre + QPoint(0, 150));
+    QCOMPARE(form.MainPageControl()->count(), 1);
+    QVERIFY(form.documents()->isFloating(first));
+    QCOMPARE(form.documents()->ActiveDocument(), first);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Untitled - Quillora"));
     form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
 }
 
