@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QRubberBand>
-#include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QScreen>
@@ -77,9 +76,11 @@ TDockableForm::TDockableForm(QWidget *parent)
     };
     connect(Editor, &TRichEditPro::selectionChanged, this, &TDockableForm::selectionChanged);
     connect(Editor, &TRichEditPro::changed, this, &TDockableForm::editorChanged);
-    // Keys sent to the viewport reach the view as well: watching the view
-    // alone sees each key once.
-    Editor->installEventFilter(this);
+    // The editor owns the mode (its Insert key toggles it); the window mirrors it.
+    connect(Editor, &TRichEditPro::overwriteModeChanged, this, [this](bool overwrite) {
+        InsertMode = !overwrite;
+        emit insertModeChanged(InsertMode);
+    });
     Editor->viewport()->installEventFilter(this);
     SetPath(QStringLiteral("Untitled"));
 }
@@ -138,8 +139,8 @@ int TDockableForm::pixelsPerInch() const
 void TDockableForm::showEvent(QShowEvent *event)
 {
     TCustomDockableForm::showEvent(event);
-    InsertMode = true;
     Editor->setOverwriteMode(false);
+    InsertMode = true;
     emit insertModeChanged(true);
 }
 
@@ -293,15 +294,6 @@ bool TDockableForm::eventFilter(QObject *watched, QEvent *event)
                 endBlock(m_blockStart, at, m_blockCut);
                 return true;
             }
-        }
-        return TCustomDockableForm::eventFilter(watched, event);
-    }
-    if (watched == Editor && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        if (key->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
-            InsertMode = !InsertMode;
-            emit insertModeChanged(InsertMode);
         }
     }
     return TCustomDockableForm::eventFilter(watched, event);

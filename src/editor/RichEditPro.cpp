@@ -204,7 +204,7 @@ protected:
         }
         const auto mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         if (event->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
-            m_editor->m_overwrite = !m_editor->m_overwrite;
+            m_editor->setOverwriteMode(!m_editor->m_overwrite);
             event->accept();
             return;
         }
@@ -1185,6 +1185,14 @@ void TRichEditPro::finishUndoRedo()
     if (m_changedDuringUndoRedo && m_notify)
         Q_EMIT changed();
     m_changedDuringUndoRedo = false;
+}
+
+void TRichEditPro::setOverwriteMode(bool on)
+{
+    if (m_overwrite == on)
+        return;
+    m_overwrite = on;
+    Q_EMIT overwriteModeChanged(on);
 }
 
 void TRichEditPro::redo()

@@ -191,7 +191,7 @@ public:
     // Overwrite mode, toggled by the Insert key: typed characters replace
     // the ones after the caret.
     bool overwriteMode() const { return m_overwrite; }
-    void setOverwriteMode(bool on) { m_overwrite = on; }
+    void setOverwriteMode(bool on);
 
     TUndoKind undoKind() const;
     TUndoKind redoKind() const;
@@ -251,6 +251,7 @@ public:
 Q_SIGNALS:
     void changed();
     void selectionChanged();
+    void overwriteModeChanged(bool overwrite);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
