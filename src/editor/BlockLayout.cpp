@@ -18,6 +18,24 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Each cell once, row by row, where it starts (a span covers the rest): the
+// order the table geometry keeps its cell rectangles in.
+QList<QTextTableCell> anchorCells(const QTextTable *table)
+{
+    QList<QTextTableCell> cells;
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c)
+                cells << cell;
+        }
+    return cells;
+}
+
+} // namespace
+
 // Pictures inside the text: sized by their format (or the image itself) and
 // drawn from the document's resources.
 class TImageObject : public QObject, public QTextObjectInterface
@@ -256,29 +274,26 @@ void TBlockLayout::layoutTable(QTextTable *table) const
     };
     QList<Cell> cells;
     std::vector<double> rowH(size_t(qMax(0, rows)), 0);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
+    for (const QTextTableCell &cell : anchorCells(table)) {
+        const int r = cell.row(), c = cell.column();
+        Cell info{r, c, cell.rowSpan(), cell.columnSpan(), 0, 0, {}, {}};
+        for (int k = c; k < c + info.colSpan && k < cols; ++k)
+            info.width += colW[k] + (k > c ? spacing : 0);
+        double y = 0;
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock b = it.currentBlock();
+            if (!b.isValid())
                 continue;
-            Cell info{r, c, cell.rowSpan(), cell.columnSpan(), 0, 0, {}, {}};
-            for (int k = c; k < c + info.colSpan && k < cols; ++k)
-                info.width += colW[k] + (k > c ? spacing : 0);
-            double y = 0;
-            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-                const QTextBlock b = it.currentBlock();
-                if (!b.isValid())
-                    continue;
-                const double h = layoutText(b, colX[c] + pad, qMax(1.0, info.width - 2 * pad));
-                info.blocks << std::make_pair(b.blockNumber(), y);
-                info.heights << h;
-                y += h;
-            }
-            info.contentHeight = y + 2 * pad;
-            if (info.rowSpan == 1)
-                rowH[r] = qMax(rowH[r], info.contentHeight);
-            cells << info;
+            const double h = layoutText(b, colX[c] + pad, qMax(1.0, info.width - 2 * pad));
+            info.blocks << std::make_pair(b.blockNumber(), y);
+            info.heights << h;
+            y += h;
         }
+        info.contentHeight = y + 2 * pad;
+        if (info.rowSpan == 1)
+            rowH[r] = qMax(rowH[r], info.contentHeight);
+        cells << info;
+    }
     for (const Cell &cell : cells) {
         if (cell.rowSpan <= 1)
             continue;
@@ -532,36 +547,31 @@ int TBlockLayout::hitTable(QTextTable *table, double top, const QPointF &point, 
     if (accuracy == Qt::ExactHit && bestDistance > 0)
         return -1;
     // Cells in the same order as the geometry: row by row, each cell once.
-    int index = 0;
-    for (int r = 0; r < table->rows(); ++r)
-        for (int c = 0; c < table->columns(); ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
+    const QList<QTextTableCell> cells = anchorCells(table);
+    if (best >= 0 && best < cells.size()) {
+        const QTextTableCell &cell = cells[best];
+        QTextBlock target;
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock b = it.currentBlock();
+            if (!b.isValid())
                 continue;
-            if (index++ != best)
-                continue;
-            QTextBlock target;
-            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-                const QTextBlock b = it.currentBlock();
-                if (!b.isValid())
-                    continue;
-                if (!target.isValid() || g->blocks.value(b.blockNumber()).top() <= p.y())
-                    target = b;
-            }
-            if (!target.isValid())
-                return cell.firstPosition();
-            QTextLayout *tl = target.layout();
-            const double y = p.y() - g->blocks.value(target.blockNumber()).top();
-            if (!tl || tl->lineCount() == 0)
-                return target.position();
-            QTextLine line = tl->lineAt(tl->lineCount() - 1);
-            for (int i = 0; i < tl->lineCount(); ++i)
-                if (y < tl->lineAt(i).y() + tl->lineAt(i).height()) {
-                    line = tl->lineAt(i);
-                    break;
-                }
-            return target.position() + line.xToCursor(p.x());
+            if (!target.isValid() || g->blocks.value(b.blockNumber()).top() <= p.y())
+                target = b;
         }
+        if (!target.isValid())
+            return cell.firstPosition();
+        QTextLayout *tl = target.layout();
+        const double y = p.y() - g->blocks.value(target.blockNumber()).top();
+        if (!tl || tl->lineCount() == 0)
+            return target.position();
+        QTextLine line = tl->lineAt(tl->lineCount() - 1);
+        for (int i = 0; i < tl->lineCount(); ++i)
+            if (y < tl->lineAt(i).y() + tl->lineAt(i).height()) {
+                line = tl->lineAt(i);
+                break;
+            }
+        return target.position() + line.xToCursor(p.x());
+    }
     return table->firstPosition();
 }
 
@@ -700,29 +710,25 @@ void TBlockLayout::drawTable(QPainter *painter, QTextTable *table, double top, c
     const QTextTableFormat tf = table->format();
     const QRectF clip = context.clip.isValid() ? context.clip : QRectF(0, top, width(), g->height);
     int index = 0;
-    for (int r = 0; r < table->rows(); ++r)
-        for (int c = 0; c < table->columns(); ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
-                continue;
-            const QRectF rect = g->cells.value(index++).translated(0, top);
-            const QTextCharFormat cf = cell.format();
-            if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
-                painter->fillRect(rect, cf.background());
-            if (tf.border() > 0) {
-                painter->save();
-                QColor ink = tf.borderBrush().style() != Qt::NoBrush ? tf.borderBrush().color() : QColor(Qt::darkGray);
-                painter->setPen(QPen(ink, tf.border()));
-                painter->setBrush(Qt::NoBrush);
-                painter->drawRect(rect);
-                painter->restore();
-            }
-            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-                const QTextBlock b = it.currentBlock();
-                if (b.isValid())
-                    drawBlock(painter, b, QPointF(0, top + g->blocks.value(b.blockNumber()).top()), clip, context);
-            }
+    for (const QTextTableCell &cell : anchorCells(table)) {
+        const QRectF rect = g->cells.value(index++).translated(0, top);
+        const QTextCharFormat cf = cell.format();
+        if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
+            painter->fillRect(rect, cf.background());
+        if (tf.border() > 0) {
+            painter->save();
+            QColor ink = tf.borderBrush().style() != Qt::NoBrush ? tf.borderBrush().color() : QColor(Qt::darkGray);
+            painter->setPen(QPen(ink, tf.border()));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(rect);
+            painter->restore();
         }
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock b = it.currentBlock();
+            if (b.isValid())
+                drawBlock(painter, b, QPointF(0, top + g->blocks.value(b.blockNumber()).top()), clip, context);
+        }
+    }
 }
 
 #include "BlockLayout.moc"
