@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class TDockGrabber;
+
 // The base of every window that can sit in a tab strip, float, or share a
 // floating host: a path, the short name shown as caption, tab and menu entry,
 // and the tag a host uses to tell closed clients from counted ones.
@@ -16,8 +18,17 @@ public:
     // Does nothing when the path is unchanged.
     void SetPath(const QString &path);
 
+    // A floating window keeps its native window when it is docked again, and
+    // positions inside a host would then be mapped through the stale one:
+    // the dock manager lets it go whenever the window leaves a floating place.
+    void releaseNativeWindow() { destroy(); }
+
     // -1 once the window has been closed out of a host.
     int Tag = 0;
+
+    // Shown while the window floats or shares a conjoined host; subclasses
+    // put it at the top of their layout.
+    TDockGrabber *Grabber = nullptr;
 
 signals:
     void pathChanged(const QString &path);

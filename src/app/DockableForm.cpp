@@ -1,5 +1,6 @@
 #include "DockableForm.h"
 
+#include "DockGrabber.h"
 #include "DocumentStatus.h"
 #include "RulerBinding.h"
 #include "common/Wipe.h"
@@ -45,6 +46,7 @@ TDockableForm::TDockableForm(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(Grabber);
     layout->addWidget(Ruler);
     layout->addWidget(Editor, 1);
     Ruler->setRichedit(Editor);

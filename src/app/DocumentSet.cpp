@@ -1,7 +1,10 @@
 #include "DocumentSet.h"
 
+#include "ConjoinDockHost.h"
+#include "DockManager.h"
 #include "DockZones.h"
 #include "DockableForm.h"
+#include "PageControl.h"
 #include "editor/RichEditPro.h"
 
 #include <QActionGroup>
@@ -14,15 +17,31 @@
 namespace {
 constexpr int kFixedWindowEntries = 8; // Cascade .. Previous and two separators
 const QString kUntitled = QStringLiteral("Untitled");
+
+QList<TCustomDockableForm *> asWindows(const QList<TDockableForm *> &documents)
+{
+    return {documents.begin(), documents.end()};
+}
 } // namespace
 
-TDocumentSet::TDocumentSet(QTabWidget *pages, QObject *parent)
+TDocumentSet::TDocumentSet(TPageControl *pages, QObject *parent)
     : QObject(parent)
     , m_pages(pages)
+    , m_dock(new TDockManager(pages, this))
 {
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
-        if (auto *doc = qobject_cast<TDockableForm *>(m_pages->widget(index)))
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) { pageSelected(m_pages->widget(index)); });
+    m_dock->closeClient = [this](TCustomDockableForm *client) {
+        auto *doc = qobject_cast<TDockableForm *>(client);
+        return doc ? Close(doc) : client->close();
+    };
+    connect(m_dock, &TDockManager::idleWorkQueued, this, &TDocumentSet::scheduleIdle);
+    connect(m_dock, &TDockManager::placed, this, [this](TCustomDockableForm *window) {
+        auto *doc = qobject_cast<TDockableForm *>(window);
+        if (doc && m_documents.contains(doc) && !m_dock->Arranging) {
             setActive(doc);
+            doc->Editor->setFocus();
+        }
+        scheduleIdle();
     });
     // A floating document becomes active when its editor takes the focus.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
@@ -36,6 +55,20 @@ TDocumentSet::TDocumentSet(QTabWidget *pages, QObject *parent)
     });
 }
 
+void TDocumentSet::pageSelected(QWidget *page)
+{
+    if (m_dock->Arranging)
+        return;
+    if (auto *doc = qobject_cast<TDockableForm *>(page)) {
+        setActive(doc);
+    } else if (auto *host = qobject_cast<TConjoinDockHost *>(page)) {
+        const auto clients = host->clients();
+        if (!clients.isEmpty())
+            if (auto *doc = qobject_cast<TDockableForm *>(clients.first()))
+                setActive(doc);
+    }
+}
+
 bool TDocumentSet::isFloating(TDockableForm *doc) const
 {
     return doc && doc->isWindow();
@@ -45,33 +78,41 @@ void TDocumentSet::Float(TDockableForm *doc, const QRect &geometry)
 {
     if (!doc || !m_documents.contains(doc) || isFloating(doc))
         return;
-    const int tab = m_pages->indexOf(doc);
-    if (tab >= 0)
-        m_pages->removeTab(tab);
-    // Owned by the main window, so it stays above it and goes with it.
-    doc->setParent(m_pages->window(), Qt::Window);
-    // The program ends with its main window, floating documents or not.
-    doc->setAttribute(Qt::WA_QuitOnClose, false);
-    doc->setGeometry(geometry);
-    doc->show();
-    setActive(doc);
-    scheduleIdle();
+    m_dock->floatAt(doc, geometry);
 }
 
 void TDocumentSet::Tabbed()
 {
-    for (TDockableForm *doc : std::as_const(m_documents)) {
-        if (m_pages->indexOf(doc) < 0) {
-            doc->hide();
-            m_pages->addTab(doc, doc->ShortName());
-        }
-    }
+    m_dock->Arranging = true;
+    for (TDockableForm *doc : std::as_const(m_documents))
+        if (TDockManager::stripOf(doc) != m_pages)
+            m_dock->dockIntoStrip(doc, m_pages);
+    m_dock->Arranging = false;
     if (!m_documents.isEmpty()) {
         TDockableForm *last = m_documents.last();
         m_pages->setCurrentWidget(last);
-        last->show();
         setActive(last);
+        last->Editor->setFocus();
     }
+    scheduleIdle();
+}
+
+void TDocumentSet::TileHorizontal()
+{
+    m_dock->tile(asWindows(m_documents), Qt::Vertical);
+    scheduleIdle();
+}
+
+void TDocumentSet::TileVertical()
+{
+    m_dock->tile(asWindows(m_documents), Qt::Horizontal);
+    scheduleIdle();
+}
+
+void TDocumentSet::Cascade()
+{
+    m_dock->cascade(asWindows(m_documents));
+    scheduleIdle();
 }
 
 void TDocumentSet::scheduleIdle()
@@ -85,6 +126,7 @@ void TDocumentSet::scheduleIdle()
 void TDocumentSet::idleUpdate()
 {
     m_idlePending = false;
+    m_dock->closePendingHosts();
     if (m_pages->count() > 0)
         return;
     TDockableForm *previous = m_active;
@@ -109,11 +151,9 @@ TDockableForm *TDocumentSet::NewTab(const QString &name)
         initDocument(doc);
     m_documents.append(doc);
     connect(doc, &TDockableForm::closeRequested, this, [this, doc] { Close(doc); });
+    m_dock->manage(doc);
     emit documentCreated(doc);
     connect(doc, &TCustomDockableForm::pathChanged, this, [this, doc] {
-        const int index = m_pages->indexOf(doc);
-        if (index >= 0)
-            m_pages->setTabText(index, doc->ShortName());
         if (doc == m_active)
             emit activeDocumentChanged(doc);
     });
@@ -129,10 +169,11 @@ void TDocumentSet::ActivateDocument(int index)
     if (index < 0 || index >= m_documents.size())
         return;
     TDockableForm *doc = m_documents[index];
-    const int tab = m_pages->indexOf(doc);
-    if (tab >= 0) {
-        m_pages->setCurrentIndex(tab);
-    } else if (QWidget *top = doc->window(); top != m_pages->window()) {
+    // Bring forward every page on the way: a host's page, then the document's.
+    for (QWidget *w = doc; w && !w->isWindow(); w = w->parentWidget())
+        if (QTabWidget *strip = TDockManager::stripOf(w))
+            strip->setCurrentWidget(w);
+    if (QWidget *top = doc->window(); top != m_pages->window()) {
         if (top->isMinimized())
             top->showNormal();
         top->raise();
@@ -181,12 +222,10 @@ bool TDocumentSet::Close(TDockableForm *doc)
         return true;
     }
     m_documents.removeOne(doc);
-    const int tab = m_pages->indexOf(doc);
-    if (tab >= 0)
-        m_pages->removeTab(tab);
+    doc->Tag = -1;
+    m_dock->undock(doc);
     if (m_active == doc)
         m_active = nullptr;
-    doc->hide();
     doc->deleteLater();
     ActivateDocument(int(m_documents.size()) - 1);
     scheduleIdle();

@@ -6,8 +6,9 @@
 #include <functional>
 
 class QMenu;
-class QTabWidget;
+class TDockManager;
 class TDockableForm;
+class TPageControl;
 
 // The open documents in creation order, the one that is active, and the
 // commands that work on the set: New, Close, Close All, Next, Previous and the
@@ -18,7 +19,9 @@ class TDocumentSet : public QObject
 public:
     enum class Answer { Yes, No, Cancel };
 
-    explicit TDocumentSet(QTabWidget *pages, QObject *parent = nullptr);
+    explicit TDocumentSet(TPageControl *pages, QObject *parent = nullptr);
+
+    TDockManager *docking() const { return m_dock; }
 
     const QList<TDockableForm *> &DocumentList() const { return m_documents; }
     TDockableForm *ActiveDocument() const { return m_active; }
@@ -37,6 +40,13 @@ public:
     bool isFloating(TDockableForm *document) const;
     // Every document back into the tab strip; the last one's page shown.
     void Tabbed();
+    // One page of the tab strip holding every document, stacked from top to
+    // bottom (Horizontal) or side by side (Vertical).
+    void TileHorizontal();
+    void TileVertical();
+    // The first document in the strip, the others floating, each moved right
+    // and down by a caption's height.
+    void Cascade();
 
     // Rebuilds the document entries after the menu's first eight.
     void fillWindowMenu(QMenu *menu);
@@ -60,7 +70,11 @@ private:
     void setActive(TDockableForm *document);
     void resetToUntitled(TDockableForm *document);
 
-    QTabWidget *m_pages;
+    // Selecting a page of the strip (or a host's strip) activates what it shows.
+    void pageSelected(QWidget *page);
+
+    TPageControl *m_pages;
+    TDockManager *m_dock;
     QList<TDockableForm *> m_documents;
     TDockableForm *m_active = nullptr;
     bool m_idlePending = false;

@@ -31,10 +31,6 @@ TMainForm::TMainForm(QWidget *parent)
     m_pages->setObjectName(QStringLiteral("MainPageControl"));
     setCentralWidget(m_pages);
     m_documents = new TDocumentSet(m_pages, this);
-    connect(pages, &TPageControl::tearOff, this, [this](int index, const QPoint &at) {
-        if (auto *doc = qobject_cast<TDockableForm *>(m_pages->widget(index)))
-            m_documents->Float(doc, QRect(at - QPoint(40, 10), doc->size()));
-    });
     m_documents->askSave = [this](TDockableForm *doc) {
         const auto answer = QMessageBox::question(this, QStringLiteral(QUILLORA_NAME),
                                                   QStringLiteral("Save changes to %1?").arg(doc->Path()),
@@ -133,9 +129,12 @@ void TMainForm::buildMenus()
     file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
-    // Cascade and the tilings come with the docking hosts; the entries keep their places.
-    for (const char *arrange : {"&Cascade", "Tile &Horizontal", "Tile &Vertical"})
-        m_windowMenu->addAction(QString::fromLatin1(arrange))->setEnabled(false);
+    m_windowMenu->addAction(QStringLiteral("&Cascade"), this, [this] { m_documents->Cascade(); })
+        ->setObjectName(QStringLiteral("WindowCascade"));
+    m_windowMenu->addAction(QStringLiteral("Tile &Horizontal"), this, [this] { m_documents->TileHorizontal(); })
+        ->setObjectName(QStringLiteral("WindowTileHorizontal"));
+    m_windowMenu->addAction(QStringLiteral("Tile &Vertical"), this, [this] { m_documents->TileVertical(); })
+        ->setObjectName(QStringLiteral("WindowTileVertical"));
     m_windowMenu->addAction(QStringLiteral("&Tabbed"), this, [this] { m_documents->Tabbed(); })
         ->setObjectName(QStringLiteral("WindowTabbed"));
     m_windowMenu->addSeparator();

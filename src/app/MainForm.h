@@ -2,6 +2,7 @@
 
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
+#include "PageControl.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 class QLabel;
 class QMenu;
 class QTabWidget;
+class TPageControl;
 class TDocumentSet;
 class TDockableForm;
 
@@ -49,7 +51,7 @@ private:
     TSettingsStore m_store;
     TSettings m_settings;
     TPrintSettings m_print;
-    QTabWidget *m_pages = nullptr;
+    TPageControl *m_pages = nullptr;
     TDocumentSet *m_documents = nullptr;
     QMenu *m_windowMenu = nullptr;
     QList<QLabel *> m_panels;

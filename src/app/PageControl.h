@@ -13,4 +13,7 @@ public:
 signals:
     // The page at index was dragged out; the pointer is at globalPos.
     void tearOff(int index, const QPoint &globalPos);
+    // While a tab is dragged: clear says whether letting go here would tear
+    // it off. Index -1 ends the drag.
+    void tabDragMoved(int index, const QPoint &globalPos, bool clear);
 };

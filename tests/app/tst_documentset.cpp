@@ -1,5 +1,10 @@
+#include "app/ConjoinDockHost.h"
+#include "app/DockGrabber.h"
+#include "app/DockManager.h"
 #include "app/DockableForm.h"
 #include "app/DocumentSet.h"
+#include "app/PageControl.h"
+#include "app/TabDockHost.h"
 #include "editor/RichEditPro.h"
 
 #include <QMenu>
@@ -11,7 +16,7 @@
 class TestDocumentSet : public QObject
 {
     Q_OBJECT
-    QTabWidget *m_pages = nullptr;
+    TPageControl *m_pages = nullptr;
     TDocumentSet *m_set = nullptr;
     QList<TDockableForm *> m_asked;
     TDocumentSet::Answer m_answer = TDocumentSet::Answer::No;
@@ -19,7 +24,7 @@ class TestDocumentSet : public QObject
 private slots:
     void init()
     {
-        m_pages = new QTabWidget;
+        m_pages = new TPageControl;
         m_set = new TDocumentSet(m_pages, m_pages);
         m_asked.clear();
         m_set->askSave = [this](TDockableForm *doc) {
@@ -31,6 +36,19 @@ private slots:
         m_set->NewTab("Untitled");
     }
     void cleanup() { delete m_pages; }
+
+    // Three documents named A, B, C in creation order.
+    QList<TDockableForm *> abc()
+    {
+        m_set->DocumentList().first()->SetPath("/tmp/A.txt");
+        m_set->NewTab("/tmp/B.txt");
+        m_set->NewTab("/tmp/C.txt");
+        return m_set->DocumentList();
+    }
+    static QPoint globalAt(QWidget *w, double fx, double fy)
+    {
+        return w->mapToGlobal(QPoint(int(w->width() * fx), int(w->height() * fy)));
+    }
 
     void newTabsAndWindowMenu()
     {
@@ -167,6 +185,189 @@ private slots:
         QCOMPARE(m_pages->count(), 2);
         QCOMPARE(m_set->DocumentList().size(), 2);
         QCOMPARE(m_set->ActiveDocument(), m_set->DocumentList().last());
+    }
+
+    void tileVerticalThenTabbed()
+    {
+        const auto docs = abc();
+        m_set->TileVertical();
+        QCOMPARE(m_pages->count(), 1);
+        auto *host = qobject_cast<TConjoinDockHost *>(m_pages->widget(0));
+        QVERIFY(host);
+        QCOMPARE(host->orientation(), Qt::Horizontal);
+        QCOMPARE(host->clients(), (QList<TCustomDockableForm *>{docs[0], docs[1], docs[2]}));
+        QCOMPARE(m_pages->tabText(0), QStringLiteral("[A.txt] [B.txt] [C.txt] "));
+        QTest::qWait(0);
+        // side by side, left to right in creation order
+        QVERIFY(docs[0]->mapToGlobal(QPoint()).x() < docs[1]->mapToGlobal(QPoint()).x());
+        QVERIFY(docs[1]->mapToGlobal(QPoint()).x() < docs[2]->mapToGlobal(QPoint()).x());
+        QCOMPARE(docs[0]->mapToGlobal(QPoint()).y(), docs[2]->mapToGlobal(QPoint()).y());
+        QVERIFY(docs[1]->Grabber->isVisible());
+
+        m_set->Tabbed();
+        QTRY_COMPARE(m_pages->count(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(m_pages->widget(i), docs[i]);
+        QVERIFY(!docs[1]->Grabber->isVisible());
+        QVERIFY(m_set->docking()->PendingHostList().isEmpty());
+        QCOMPARE(m_set->ActiveDocument(), docs[2]);
+
+        m_set->TileHorizontal();
+        host = qobject_cast<TConjoinDockHost *>(m_pages->widget(0));
+        QVERIFY(host);
+        QCOMPARE(host->orientation(), Qt::Vertical);
+    }
+
+    void dropOnRightFifthOfFloatingMakesConjoinHost()
+    {
+        TDockableForm *a = m_set->DocumentList().first();
+        a->SetPath("/tmp/A.txt");
+        m_set->NewTab("/tmp/B.txt");
+        TDockableForm *b = m_set->DocumentList().last();
+        m_set->Float(a, QRect(650, 60, 300, 200));
+        QVERIFY(QTest::qWaitForWindowExposed(a));
+        TDockManager *dock = m_set->docking();
+
+        // Dragging B's grabber over A's right fifth shows the right half.
+        const QPoint right = globalAt(a, 0.9, 0.5);
+        dock->dragMove(b, right);
+        QCOMPARE(dock->dragOutline(), QRect(a->mapToGlobal(QPoint(a->width() / 2, 0)),
+                                            QSize(a->width() - a->width() / 2, a->height())));
+        dock->dragMove(b, globalAt(a, 0.5, 0.5));
+        QCOMPARE(dock->dragOutline().size(), a->size() * 3 / 5);
+        dock->drop(b, right, true);
+        QVERIFY(!dock->dragOutline().isValid());
+
+        TConjoinDockHost *host = TDockManager::conjoinOf(a);
+        QVERIFY(host);
+        QCOMPARE(TDockManager::conjoinOf(b), host);
+        QCOMPARE(host->windowTitle(), QStringLiteral("[A.txt] [B.txt] "));
+        QVERIFY(host->isWindow());
+        QCOMPARE(host->geometry(), QRect(650, 60, 300, 200));
+        QVERIFY(QTest::qWaitForWindowExposed(host));
+        QVERIFY(a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x());
+        QCOMPARE(m_set->ActiveDocument(), b);
+        // The strip was emptied: a new untitled document fills it.
+        QTRY_COMPARE(m_pages->count(), 1);
+        QCOMPARE(m_set->DocumentList().size(), 3);
+
+        // Windows sharing the host take no drops of their own: a drop on A's
+        // side lands in the host, never in a host inside the host.
+        TDockableForm *c = m_set->DocumentList().last();
+        c->SetPath("/tmp/C.txt");
+        dock->drop(c, globalAt(a, 0.05, 0.5), true);
+        QCOMPARE(TDockManager::conjoinOf(c), host);
+        QCOMPARE(host->windowTitle(), QStringLiteral("[C.txt] [A.txt] [B.txt] "));
+        QTRY_COMPARE(m_pages->count(), 1);
+        m_set->Close(c);
+
+        // Closing B hides the host at once and removes it at the next idle
+        // moment, leaving A alone where the host was.
+        QVERIFY(m_set->Close(b));
+        QVERIFY(!host->isVisible());
+        QCOMPARE(m_set->docking()->PendingHostList(), QList<QWidget *>{host});
+        QPointer<TConjoinDockHost> gone(host);
+        QTRY_VERIFY(!gone);
+        QVERIFY(m_set->docking()->PendingHostList().isEmpty());
+        QVERIFY(m_set->isFloating(a));
+        QVERIFY(a->isVisible());
+        QCOMPARE(a->geometry(), QRect(650, 60, 300, 200));
+        QCOMPARE(a->Grabber->caption(), QStringLiteral("A.txt"));
+    }
+
+    void centreDropOnFloatingMakesTabHost()
+    {
+        TDockableForm *a = m_set->DocumentList().first();
+        a->SetPath("/tmp/A.txt");
+        m_set->NewTab("/tmp/B.txt");
+        TDockableForm *b = m_set->DocumentList().last();
+        m_set->Float(a, QRect(650, 60, 300, 200));
+        QVERIFY(QTest::qWaitForWindowExposed(a));
+        QVERIFY(m_set->docking()->dropOnto(b, a, dock::Zone::Centre));
+        QTabWidget *strip = TDockManager::stripOf(a);
+        QVERIFY(strip && strip == TDockManager::stripOf(b));
+        auto *host = qobject_cast<TTabDockHost *>(strip->window());
+        QVERIFY(host);
+        QCOMPARE(host->windowTitle(), QStringLiteral("Quillora"));
+        QCOMPARE(strip->count(), 2);
+        QCOMPARE(strip->currentWidget(), b);
+        QCOMPARE(host->geometry(), QRect(650, 60, 300, 200));
+
+        // Dropped on the main strip's tabs, B goes home; the host with one
+        // window left closes at the next idle moment and A floats again.
+        QTRY_COMPARE(m_pages->count(), 1); // the untitled filler
+        m_set->docking()->dockIntoStrip(b, m_pages);
+        QCOMPARE(m_pages->count(), 2);
+        QPointer<TTabDockHost> gone(host);
+        QTRY_VERIFY(!gone);
+        QVERIFY(m_set->isFloating(a));
+    }
+
+    void closingAHostAsksEachDocument()
+    {
+        const auto docs = abc();
+        m_set->Float(docs[0], QRect(650, 60, 300, 200));
+        QVERIFY(m_set->docking()->dropOnto(docs[1], docs[0], dock::Zone::Bottom));
+        TConjoinDockHost *host = TDockManager::conjoinOf(docs[0]);
+        QCOMPARE(host->orientation(), Qt::Vertical);
+        QVERIFY(docs[0]->mapToGlobal(QPoint()).y() < docs[1]->mapToGlobal(QPoint()).y());
+        docs[1]->Editor->setText("unsaved");
+        docs[1]->Editor->document()->setModified(true);
+        m_answer = TDocumentSet::Answer::Cancel;
+        QVERIFY(!host->close());
+        // A closed, B refused: the host stays (hidden until idle, then B alone).
+        QCOMPARE(m_asked, QList<TDockableForm *>{docs[1]});
+        QVERIFY(!m_set->DocumentList().contains(docs[0]));
+        QVERIFY(m_set->DocumentList().contains(docs[1]));
+        QPointer<TConjoinDockHost> gone(host);
+        QTRY_VERIFY(!gone);
+        QVERIFY(m_set->isFloating(docs[1]));
+        QCOMPARE(docs[1]->Editor->text(), QStringLiteral("unsaved"));
+    }
+
+    void draggingAGrabberDocksByTheZoneUnderThePointer()
+    {
+        const auto docs = abc();
+        m_set->Float(docs[0], QRect(650, 60, 300, 200));
+        m_set->Float(docs[1], QRect(100, 450, 300, 200));
+        QVERIFY(QTest::qWaitForWindowExposed(docs[0]));
+        QVERIFY(QTest::qWaitForWindowExposed(docs[1]));
+        TDockGrabber *grabber = docs[1]->Grabber;
+        QVERIFY(grabber->isVisible());
+        const QPoint start(20, grabber->height() / 2);
+        QTest::mousePress(grabber, Qt::LeftButton, {}, start);
+        QTest::mouseMove(grabber, start + QPoint(30, 30));
+        const QPoint top = globalAt(docs[0], 0.5, 0.1);
+        QTest::mouseMove(grabber, grabber->mapFromGlobal(top));
+        QCOMPARE(m_set->docking()->dragOutline(),
+                 QRect(docs[0]->mapToGlobal(QPoint()), QSize(docs[0]->width(), docs[0]->height() / 2)));
+        QTest::mouseRelease(grabber, Qt::LeftButton, {}, grabber->mapFromGlobal(top));
+        TConjoinDockHost *host = TDockManager::conjoinOf(docs[0]);
+        QVERIFY(host);
+        QCOMPARE(host->clients(), (QList<TCustomDockableForm *>{docs[1], docs[0]}));
+        QCOMPARE(host->orientation(), Qt::Vertical);
+
+        // Let go over nothing: the window floats where it was dropped.
+        QTest::mousePress(grabber, Qt::LeftButton, {}, start);
+        QTest::mouseMove(grabber, start + QPoint(30, 30));
+        const QPoint away = docs[0]->mapToGlobal(QPoint(0, 0)) + QPoint(-400, 350);
+        QTest::mouseRelease(grabber, Qt::LeftButton, {}, grabber->mapFromGlobal(away));
+        QVERIFY(m_set->isFloating(docs[1]));
+        QCOMPARE(docs[1]->geometry().topLeft(), away - QPoint(40, 10));
+    }
+
+    void cascadeStepsByACaption()
+    {
+        const auto docs = abc();
+        m_set->Float(docs[0], QRect(650, 60, 300, 200));
+        m_set->Cascade();
+        QCOMPARE(TDockManager::stripOf(docs[0]), static_cast<QTabWidget *>(m_pages));
+        QVERIFY(m_set->isFloating(docs[1]) && m_set->isFloating(docs[2]));
+        const QPoint origin = docs[0]->mapToGlobal(QPoint());
+        const QPoint step = docs[1]->geometry().topLeft() - origin;
+        QVERIFY(step.x() > 3 && step.x() == step.y());
+        QCOMPARE(docs[2]->geometry().topLeft() - origin, 2 * step);
+        QCOMPARE(docs[2]->size(), docs[0]->size());
     }
 };
 
