@@ -5,14 +5,25 @@
 
 #include "DockableForm.h"
 #include "DocumentSet.h"
+#include "DocumentFormat.h"
 #include "DocumentStatus.h"
+#include "InstanceChannel.h"
+#include "LockKeys.h"
 #include "PageControl.h"
+#include "TrayControl.h"
 #include "editor/RichEditPro.h"
 
 #include <QTextDocument>
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QProcess>
+#include <QTabBar>
+#include <QTimer>
 #include <QStatusBar>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -46,8 +57,22 @@ TMainForm::TMainForm(QWidget *parent)
             showDocumentState(doc);
     });
     connect(m_documents, &TDocumentSet::documentCreated, this, &TMainForm::watchDocument);
+    launchCopy = [](const QStringList &arguments) {
+        return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+    };
+    m_tray = new TTrayControl(this);
+    connect(m_tray, &TTrayControl::exitRequested, this, &QWidget::close);
+    connect(m_tray, &TTrayControl::openRequested, this, [this] {
+        if (auto *open = findChild<QAction *>(QStringLiteral("FileOpenCmd")))
+            open->trigger();
+    });
     buildMenus();
     buildStatusBar();
+    buildPagesPopup();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            updateLockPanels();
+    });
     m_documents->NewTab(QStringLiteral("Untitled"));
     updateCaption(QStringLiteral("Untitled"));
     ApplySettings();
@@ -87,9 +112,116 @@ void TMainForm::buildStatusBar()
     m_panels[2]->hide();
     m_panels[6]->setText(QStringLiteral("CAPS"));
     m_panels[7]->setText(QStringLiteral("NUM"));
-    // Greyed until the lock state is read from the keyboard.
-    m_panels[6]->setEnabled(false);
-    m_panels[7]->setEnabled(false);
+    updateLockPanels();
+}
+
+void TMainForm::updateLockPanels()
+{
+    const lockkeys::State state = lockkeys::read();
+    m_panels[6]->setEnabled(state.known && state.caps);
+    m_panels[7]->setEnabled(state.known && state.num);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // An editor taking the focus, or a lock key let go in one.
+    if (event->type() == QEvent::FocusIn) {
+        updateLockPanels();
+    } else if (event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            updateLockPanels();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::buildPagesPopup()
+{
+    m_pagesPopup = new QMenu(this);
+    m_pagesPopup->setObjectName(QStringLiteral("PagesPopup"));
+    // Commands still to come keep their places, disabled.
+    const struct {
+        const char *name, *caption;
+    } entries[] = {
+        {"FileNewCmd", "&New"}, {"FileOpenCmd", "&Open..."}, {"FileNewWindowCmd", "Open in New &Window..."},
+        {nullptr, nullptr},
+        {"FileSaveCmd", "&Save"}, {"FileSaveAsCmd", "Save &As..."}, {"FileSaveSelected", "Save Se&lected..."},
+        {"FileSaveAll", "Save A&ll"}, {"FileClose", "&Close"}, {"FileCloseAll", "C&lose All"},
+        {nullptr, nullptr},
+        {"FileProperties", "Propert&ies"},
+    };
+    for (const auto &e : entries) {
+        if (!e.name) {
+            m_pagesPopup->addSeparator();
+            continue;
+        }
+        if (auto *action = findChild<QAction *>(QLatin1String(e.name))) {
+            m_pagesPopup->addAction(action);
+        } else {
+            QAction *later = m_pagesPopup->addAction(QString::fromLatin1(e.caption));
+            later->setEnabled(false);
+        }
+    }
+    QTabBar *bar = m_pages->tabBar();
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint &at) {
+        const int tab = bar->tabAt(at);
+        if (tab >= 0)
+            m_pages->setCurrentIndex(tab);
+        m_pagesPopup->popup(bar->mapToGlobal(at));
+    });
+}
+
+bool TMainForm::listenForCopies(const QString &folder)
+{
+    if (!m_server) {
+        m_server = new instance::TInstanceServer(this);
+        m_server->setMultipleInstances([this] { return m_settings.MultipleInstances; });
+        connect(m_server, &instance::TInstanceServer::restoreRequested, this, &TMainForm::restoreInstance);
+    }
+    return m_server->listen(folder);
+}
+
+void TMainForm::restoreInstance()
+{
+    if (m_tray->inTray() || isMinimized() || isHidden())
+        m_tray->restore(false);
+    raise();
+    activateWindow();
+}
+
+void TMainForm::openInNewWindowCommand()
+{
+    const QStringList filters = dialogFilters(kOpenFilter);
+    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Open in New Window"),
+                                                            m_settings.DocumentFolder, filters.join(QLatin1String(";;")));
+    if (!files.isEmpty())
+        openInNewWindows(files);
+}
+
+void TMainForm::openInNewWindows(const QStringList &files)
+{
+    // The new copies start with this copy's settings.
+    saveSettings();
+    // From now on this copy no longer answers as "the one".
+    if (m_server)
+        m_server->setToken(m_server->token() + 1);
+    for (const QString &file : files)
+        launchCopy({file});
+    showMinimized();
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && m_settings.Tray) {
+        // After the window manager has finished minimising; by then the
+        // window may have been restored again, or the setting changed.
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized() && isVisible() && m_settings.Tray)
+                m_tray->minimiseToTray(windowTitle());
+        });
+    }
 }
 
 void TMainForm::watchDocument(TDockableForm *doc)
@@ -105,6 +237,7 @@ void TMainForm::watchDocument(TDockableForm *doc)
             forActive([this](bool modified) { m_panels[3]->setText(docstatus::modifiedPanel(modified)); }));
     connect(doc, &TDockableForm::insertModeChanged, this,
             forActive([this](bool insert) { m_panels[4]->setText(docstatus::insertPanel(insert)); }));
+    doc->Editor->installEventFilter(this);
 }
 
 void TMainForm::showDocumentState(TDockableForm *doc)
@@ -123,6 +256,8 @@ void TMainForm::buildMenus()
     QAction *close = file->addAction(QStringLiteral("&Close"), this, [this] { m_documents->Close(m_documents->ActiveDocument()); });
     close->setObjectName(QStringLiteral("FileClose"));
     close->setShortcut(QKeySequence::Close);
+    QAction *newWindow = file->addAction(QStringLiteral("Open in New &Window..."), this, &TMainForm::openInNewWindowCommand);
+    newWindow->setObjectName(QStringLiteral("FileNewWindowCmd"));
     QAction *closeAll = file->addAction(QStringLiteral("C&lose All"), this, [this] { m_documents->CloseAll(); });
     closeAll->setObjectName(QStringLiteral("FileCloseAll"));
     file->addSeparator();

@@ -7,12 +7,18 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <functional>
+
 class QLabel;
 class QMenu;
 class QTabWidget;
 class TPageControl;
 class TDocumentSet;
 class TDockableForm;
+class TTrayControl;
+namespace instance {
+class TInstanceServer;
+}
 
 // The program's main window. It owns the settings store for the run: the
 // settings are read once while it is created and written once when it closes.
@@ -36,14 +42,36 @@ public:
     QMenu *windowMenu() const { return m_windowMenu; }
     // Status bar panels 0 (hints) to 7 (NUM).
     QLabel *panel(int index) const { return m_panels.value(index); }
+    QMenu *pagesPopup() const { return m_pagesPopup; }
+    TTrayControl *tray() const { return m_tray; }
+
+    // Answers later starts of the program from a socket in the folder.
+    bool listenForCopies(const QString &folder);
+    instance::TInstanceServer *instanceServer() const { return m_server; }
+    // A running copy asked to come forward: out of the tray or the minimised
+    // state, then to the front.
+    void restoreInstance();
+
+    // Open in New Window without its dialog: the settings saved, this copy
+    // made invisible to later starts, one new copy per file, this one
+    // minimised. The launcher starts a copy with its arguments.
+    void openInNewWindows(const QStringList &files);
+    std::function<bool(const QStringList &arguments)> launchCopy;
+
+    // Caps Lock and Num Lock into panels 6 and 7.
+    void updateLockPanels();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyPlacement();
     void buildMenus();
     void buildStatusBar();
+    void buildPagesPopup();
+    void openInNewWindowCommand();
     void watchDocument(TDockableForm *doc);
     void showDocumentState(TDockableForm *doc);
     void saveSettings();
@@ -54,5 +82,8 @@ private:
     TPageControl *m_pages = nullptr;
     TDocumentSet *m_documents = nullptr;
     QMenu *m_windowMenu = nullptr;
+    QMenu *m_pagesPopup = nullptr;
     QList<QLabel *> m_panels;
+    TTrayControl *m_tray = nullptr;
+    instance::TInstanceServer *m_server = nullptr;
 };

@@ -74,15 +74,7 @@ int main(int argc, char *argv[])
     }
     TMainForm form;
     logo.reset(); // gone once the main window exists, before it is shown
-    instance::TInstanceServer server;
-    server.setMultipleInstances([&form] { return form.settings().MultipleInstances; });
-    QObject::connect(&server, &instance::TInstanceServer::restoreRequested, &form, [&form] {
-        if (form.isMinimized() || form.isHidden())
-            form.showNormal();
-        form.raise();
-        form.activateWindow();
-    });
-    server.listen(instanceFolder);
+    form.listenForCopies(instanceFolder);
     form.show();
     return app.exec();
 }

@@ -1,11 +1,17 @@
 #include "app/DockableForm.h"
 #include "app/DocumentSet.h"
+#include "app/InstanceChannel.h"
 #include "app/MainForm.h"
+#include "app/TrayControl.h"
 #include "editor/RichEditPro.h"
 #include "editor/anlRuler.h"
 #include "settings/SettingsStore.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include <future>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QtTest>
@@ -22,6 +28,9 @@ private Q_SLOTS:
     void settingsReachEveryDocument();
     void statusPanelsFollowTheActiveDocument();
     void draggingATabClearOfTheStripFloatsIt();
+    void minimisingHidesInTheTrayOnlyWhenThereIsOne();
+    void openInNewWindowStopsAnsweringLaterStarts();
+    void tabContextMenu();
 
 private:
     QTemporaryDir m_dir;
@@ -183,6 +192,101 @@ void TestMainForm::draggingATabClearOfTheStripFloatsIt()
     QCOMPARE(form.documents()->ActiveDocument(), first);
     QCOMPARE(form.windowTitle(), QStringLiteral("Untitled - Quillora"));
     form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+}
+
+void TestMainForm::minimisingHidesInTheTrayOnlyWhenThereIsOne()
+{
+    TMainForm form;
+    form.settings().Tray = true;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TTrayControl *tray = form.tray();
+    QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Quillora"));
+
+    // No tray on this desktop: the window stays minimised on the taskbar.
+    tray->trayAvailable = [] { return false; };
+    form.showMinimized();
+    QTest::qWait(20);
+    QVERIFY(!form.isHidden());
+    QVERIFY(!tray->inTray());
+    form.showNormal();
+
+    tray->trayAvailable = [] { return true; };
+    form.findChild<QAction *>(QStringLiteral("FileNewCmd"))->trigger();
+    TDockableForm *floating = form.documents()->DocumentList().last();
+    form.documents()->Float(floating, QRect(700, 100, 300, 200));
+    form.documents()->ActivateDocument(0);
+    form.showMinimized();
+    QTRY_VERIFY(tray->inTray());
+    QVERIFY(form.isHidden());
+    QVERIFY(floating->isHidden());
+    QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Untitled - Quillora"));
+    QStringList items;
+    for (QAction *a : tray->menu()->actions())
+        items << a->text();
+    QCOMPARE(items, (QStringList{"Open...", "&Restore", "&Maximize", "E&xit"}));
+
+    // A later start asks this copy to come forward: out of the tray.
+    form.restoreInstance();
+    QVERIFY(!tray->inTray());
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.isMinimized());
+    QVERIFY(floating->isVisible());
+    QVERIFY(!tray->icon()->isVisible());
+
+    // With the setting off, minimising is only minimising.
+    form.settings().Tray = false;
+    form.showMinimized();
+    QTest::qWait(20);
+    QVERIFY(!tray->inTray());
+    QVERIFY(!form.isHidden());
+}
+
+void TestMainForm::openInNewWindowStopsAnsweringLaterStarts()
+{
+    QTemporaryDir sockets;
+    const QString folder = sockets.path() + QLatin1Char('/');
+    TMainForm form;
+    QVERIFY(form.listenForCopies(folder));
+    // The lookup blocks on the socket: ask from another thread while this
+    // one answers.
+    auto lookUp = [&folder] {
+        auto answer = std::async(std::launch::async, [folder] {
+            return instance::findRunningCopy(folder, instance::kInitialToken);
+        });
+        while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        return answer.get();
+    };
+    QCOMPARE(lookUp(), form.instanceServer()->socketPath());
+
+    QList<QStringList> started;
+    form.launchCopy = [&started](const QStringList &arguments) {
+        started << arguments;
+        return true;
+    };
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.settings().FontName = QStringLiteral("Liberation Mono");
+    form.openInNewWindows({QStringLiteral("/tmp/a b.txt"), QStringLiteral("/tmp/c.rtf")});
+    QCOMPARE(started, (QList<QStringList>{{"/tmp/a b.txt"}, {"/tmp/c.rtf"}}));
+    QVERIFY(lookUp().isEmpty());
+    QTRY_VERIFY(form.isMinimized());
+    // The new copies read the settings as they are now.
+    TSettingsStore store;
+    QCOMPARE(store.readString(QStringLiteral("Options"), QStringLiteral("FontName"), {}), QStringLiteral("Liberation Mono"));
+}
+
+void TestMainForm::tabContextMenu()
+{
+    TMainForm form;
+    QStringList entries;
+    for (QAction *a : form.pagesPopup()->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(entries, (QStringList{"&New", "&Open...", "Open in New &Window...", "-", "&Save", "Save &As...",
+                                   "Save Se&lected...", "Save A&ll", "&Close", "C&lose All", "-", "Propert&ies"}));
+    QVERIFY(form.pagesPopup()->actions().first()->isEnabled());
+    QCOMPARE(form.pagesPopup()->actions().first(), form.findChild<QAction *>(QStringLiteral("FileNewCmd")));
 }
 
 QTEST_MAIN(TestMainForm)
