@@ -8,11 +8,38 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
+
+// For the start-up benchmark: ends the program once the main window has been
+// painted for the first time.
+class FirstPaintProbe : public QObject
+{
+public:
+    explicit FirstPaintProbe(QWidget *window)
+        : m_window(window)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == m_window) {
+            qApp->removeEventFilter(this);
+            // The paint in progress reaches the screen before the loop runs this.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
 
 // Windowless work keeps stderr for the program's own messages: Qt's notice
 // about a missing runtime folder is no concern of a conversion.
@@ -75,6 +102,11 @@ int main(int argc, char *argv[])
     TMainForm form;
     logo.reset(); // gone once the main window exists, before it is shown
     form.listenForCopies(instanceFolder);
+    std::unique_ptr<FirstPaintProbe> probe;
+    if (qEnvironmentVariableIsSet("QUILLORA_STARTUP_PROBE")) {
+        probe = std::make_unique<FirstPaintProbe>(&form);
+        app.installEventFilter(probe.get());
+    }
     form.show();
     return app.exec();
 }
