@@ -1,6 +1,7 @@
 #include "ConvertCommand.h"
 
 #include "DocumentFormat.h"
+#include "DocumentIO.h"
 #include "editor/DocumentStreams.h"
 #include "editor/PlainText.h"
 #include "settings/Settings.h"
@@ -81,79 +82,53 @@ int textEncodingSetting()
 // Reads any supported file into the document, as the program's Open does.
 bool readDocument(const QString &path, const Options &opt, QTextDocument &doc, QString &error)
 {
-    const DocumentFormat format = FormatFromExtension(path);
-    QByteArray data;
-    if (format == DocumentFormat::ETF) {
-        bool asked = false;
-        QString passError;
-        const etf::ReadResult r = etf::readEtfFile(path, [&]() -> QByteArray {
-            asked = true;
-            QByteArray pass;
-            if (opt.passphraseFile.isEmpty())
-                passError = forTerminal(msg::withPath(
-                    QStringLiteral("%1\r\nThe document is encrypted: give its passphrase with --passphrase-file."),
-                    path));
-            else if (!readPassphraseFile(opt.passphraseFile, pass, passError))
-                pass.clear();
-            return pass;
-        });
-        if (r.status == etf::ReadResult::Abandoned) {
-            error = asked && !passError.isEmpty() ? passError : forTerminal(msg::enterPassphraseToOpen());
-            return false;
-        }
-        if (!r.ok()) {
-            error = forTerminal(r.message);
-            return false;
-        }
-        data = r.body;
-    } else if (format == DocumentFormat::DOC) {
-        error = forTerminal(msg::withPath(msg::unsupportedFileFormat(), path));
-        return false;
-    } else if (!byteio::readFile(path, data)) {
-        error = forTerminal(msg::withPath(msg::fileNotFound(), path));
-        return false;
-    }
-    const docstream::Format streamFormat =
-        format == DocumentFormat::TXT ? docstream::Format::Text : docstream::Format::Rtf;
-    const docstream::LoadResult r = docstream::load(doc, data, streamFormat, opt.textEncoding);
-    wipe(data);
-    if (!r.ok) {
+    bool asked = false;
+    QString passError;
+    docio::Prompts prompts;
+    prompts.passphrase = [&]() -> QByteArray {
+        asked = true;
+        QByteArray pass;
+        if (opt.passphraseFile.isEmpty())
+            passError = forTerminal(msg::withPath(
+                QStringLiteral("%1\r\nThe document is encrypted: give its passphrase with --passphrase-file."), path));
+        else if (!readPassphraseFile(opt.passphraseFile, pass, passError))
+            pass.clear();
+        return pass;
+    };
+    docio::ReadResult r = docio::read(doc, path, FormatFromExtension(path), opt.textEncoding, prompts);
+    wipe(r.passphrase);
+    if (r.ok())
+        return true;
+    if (r.status == docio::ReadResult::Abandoned && r.message.isEmpty())
+        error = asked && !passError.isEmpty() ? passError : forTerminal(msg::enterPassphraseToOpen());
+    else if (r.message == msg::failedToLoadStream())
         error = forTerminal(msg::withPath(QStringLiteral("%1\r\nFailed to Load Stream"), path));
-        return false;
-    }
-    return true;
+    else
+        error = forTerminal(r.message);
+    return false;
 }
 
 // Writes the document in the target format, as the program's Save does.
 bool writeDocument(const QString &path, const Options &opt, const QTextDocument &doc, QString &error)
 {
-    if (opt.target == QLatin1String("etf")) {
-        QByteArray pass;
-        if (etf::isEncrypted(quint8(opt.etfMode))) {
-            if (opt.passphraseFile.isEmpty()) {
-                error = QStringLiteral("Storage modes 2 and 3 need a passphrase: give it with --passphrase-file.");
-                return false;
-            }
-            if (!readPassphraseFile(opt.passphraseFile, pass, error))
-                return false;
+    docio::WriteOptions options;
+    options.encoding = opt.textEncoding;
+    options.etfMode = quint8(opt.etfMode);
+    const DocumentFormat format = FormatFromExtension(path);
+    if (format == DocumentFormat::ETF && etf::isEncrypted(options.etfMode)) {
+        if (opt.passphraseFile.isEmpty()) {
+            error = QStringLiteral("Storage modes 2 and 3 need a passphrase: give it with --passphrase-file.");
+            return false;
         }
-        QByteArray rtf = docstream::save(doc, docstream::Format::Rtf, opt.textEncoding);
-        QString why;
-        const bool ok = etf::writeEtfFile(path, quint8(opt.etfMode), pass, rtf, &why);
-        wipe(pass);
-        wipe(rtf);
-        if (!ok)
-            error = forTerminal(why);
-        return ok;
+        if (!readPassphraseFile(opt.passphraseFile, options.passphrase, error))
+            return false;
     }
-    const docstream::Format format =
-        opt.target == QLatin1String("txt") ? docstream::Format::Text : docstream::Format::Rtf;
-    const QByteArray bytes = docstream::save(doc, format, opt.textEncoding);
-    if (!byteio::writeFileAtomically(path, bytes)) {
-        error = forTerminal(msg::withPath(msg::cannotSaveDocument(), path));
-        return false;
-    }
-    return true;
+    QString why;
+    const bool ok = docio::write(doc, path, format, options, {}, &why);
+    wipe(options.passphrase);
+    if (!ok)
+        error = forTerminal(why);
+    return ok;
 }
 
 int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
@@ -209,7 +184,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     const QCommandLineOption versionOpt(QStringLiteral("version"), QStringLiteral("Print the version."));
     const QCommandLineOption helpOpt(QStringLiteral("help"), QStringLiteral("Print this help."));
     const QCommandLineOption convertOpt(QStringLiteral("convert-to"),
-                                        QStringLiteral("Convert FILEs to FORMAT (rtf, txt or etf)."),
+                                        QStringLiteral("Convert FILEs to FORMAT (rtf, txt, etf or doc)."),
                                         QStringLiteral("FORMAT"));
     const QCommandLineOption modeOpt(QStringLiteral("etf-mode"),
                                      QStringLiteral("Storage mode of written ETF files: 0 plain, 1 compressed, "
@@ -242,8 +217,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
 
     Options opt;
     opt.target = parser.value(convertOpt).toLower();
-    if (opt.target != QLatin1String("etf") && opt.target != QLatin1String("rtf") && opt.target != QLatin1String("txt")) {
-        err << "Unknown target format \"" << parser.value(convertOpt) << "\": use rtf, txt or etf." << Qt::endl;
+    if (!QStringList{"etf", "rtf", "txt", "doc"}.contains(opt.target)) {
+        err << "Unknown target format \"" << parser.value(convertOpt) << "\": use rtf, txt, etf or doc." << Qt::endl;
         return 2;
     }
     if (parser.isSet(modeOpt)) {

@@ -16,6 +16,19 @@ inline QString fileNotFound() { return QStringLiteral("%1\r\nFile not found!"); 
 inline QString cannotSaveFile() { return QStringLiteral("%1\r\nCannot save the file!"); }
 inline QString fileConverted() { return QStringLiteral("%1\r\n%2\r\nFile has been converted successfully!"); }
 
+inline QString documentNotFound() { return QStringLiteral("%1\r\nDocument not found!"); }
+inline QString revertToSaved() { return QStringLiteral("%1\r\nDo you want to revert to the saved copy?"); }
+inline QString failedToLoadStream() { return QStringLiteral("Failed to Load Stream"); }
+inline QString confirmDelete() { return QStringLiteral("Are you sure you want to delete %1?"); }
+inline QString deletedFileText() { return QStringLiteral("This file has been deleted!"); }
+inline QString converterError()
+{
+    return QStringLiteral("Converter Error!\r\n\r\nPossible reasons include:\r\n1) Converter Pack is not installed\r\n"
+                          "2) The file format is not correct (or format is not supported)\r\n3) The version of this "
+                          "converter is not correct\r\n4) The document is in use and cannot be accessed\r\n");
+}
+inline QString wordNotFound() { return QStringLiteral("Microsoft Word not found!"); }
+
 // Fills the path (or paths) into a message of the table.
 inline QString withPath(const QString &pattern, const QString &path) { return pattern.arg(path); }
 

@@ -178,7 +178,7 @@ void TestConvertCommand::missingAndDamagedFiles_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << QStringLiteral("gone.etf") << QByteArray() << QStringLiteral("File not found!");
+    QTest::newRow("missing") << QStringLiteral("gone.etf") << QByteArray() << QStringLiteral("Document not found!");
     QTest::newRow("mode 4") << QStringLiteral("four.etf") << QByteArray("\x04junkjunkjunkjunkjunk")
                             << QStringLiteral("Unsupported file format!");
     QTest::newRow("damaged bzip2") << QStringLiteral("bz.etf") << QByteArray("\x01" "BZh9garbagegarbagegarbage")

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "DocumentFormat.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QTextDocument;
+
+// Reading a file into a document and writing a document to a file in each of
+// the four formats, exactly as Open and Save do; the command line's
+// conversions go through the same two functions.
+namespace docio {
+
+struct Prompts
+{
+    // The passphrase of an encrypted file; empty abandons the open.
+    std::function<QByteArray()> passphrase;
+    // The encoding of a text file when "Encoding" says to ask; -1 cancels.
+    std::function<int(bool reading)> encoding;
+};
+
+struct ReadResult
+{
+    enum Status {
+        Loaded,
+        Abandoned, // an encrypted file not opened: the receiving window goes
+        Failed,    // the file could not be read into the document
+    };
+    Status status = Loaded;
+    QString message;        // empty when nothing is to be said
+    bool warning = false;   // a warning rather than an error
+    quint8 etfMode = 1;     // what an ETF file was stored as
+    QByteArray passphrase;  // the one entered for it
+    bool ok() const { return status == Loaded; }
+};
+
+ReadResult read(QTextDocument &document, const QString &path, DocumentFormat format, int encoding,
+                const Prompts &prompts = {});
+
+struct WriteOptions
+{
+    int encoding = 4;
+    quint8 etfMode = 1;
+    QByteArray passphrase;
+};
+
+// Writes the document completely, then puts it in place of the old file.
+// False with the message to show; the old file is untouched then.
+bool write(const QTextDocument &document, const QString &path, DocumentFormat format, const WriteOptions &options,
+           const Prompts &prompts, QString *message);
+
+} // namespace docio
