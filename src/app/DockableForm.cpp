@@ -98,6 +98,17 @@ void TDockableForm::setPassphrase(const QByteArray &passphrase)
     Passphrase = passphrase;
 }
 
+void TDockableForm::setModified(bool modified)
+{
+    Editor->document()->setModified(modified);
+    emit modifiedChanged(modified);
+}
+
+bool TDockableForm::isModified() const
+{
+    return Editor->document()->isModified();
+}
+
 void TDockableForm::applySettings(const TSettings &settings)
 {
     Ruler->setVisible(settings.Ruler);

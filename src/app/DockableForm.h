@@ -31,6 +31,9 @@ public:
     DocumentFormat Format = DocumentFormat::TXT;
 
     void setPassphrase(const QByteArray &passphrase);
+    // The document's modified flag, told to the status bar and the tab.
+    void setModified(bool modified);
+    bool isModified() const;
 
     // The display settings every document follows: ruler, word wrap,
     // background, link detection, non-printing symbols, word-wise selection,

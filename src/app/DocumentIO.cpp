@@ -22,40 +22,29 @@ int resolveEncoding(int encoding, bool reading, const Prompts &prompts)
     return prompts.encoding ? prompts.encoding(reading) : int(plaintext::Utf8);
 }
 
-ReadResult failed(const QString &message)
+Fetched failed(const QString &message)
 {
-    ReadResult r;
+    Fetched r;
     r.status = ReadResult::Failed;
     r.message = message;
     return r;
 }
 
-ReadResult streamIn(QTextDocument &document, const QByteArray &data, docstream::Format format, int encoding)
-{
-    if (!docstream::load(document, data, format, encoding).ok)
-        return failed(msg::failedToLoadStream());
-    return {};
-}
-
-ReadResult readEtf(QTextDocument &document, const QString &path, const Prompts &prompts)
+Fetched fetchEtf(const QString &path, const Prompts &prompts)
 {
     etf::ReadResult r = etf::readEtfFile(path, [&prompts] {
         return prompts.passphrase ? prompts.passphrase() : QByteArray();
     });
-    ReadResult out;
+    Fetched out;
     if (!r.ok()) {
         out.status = ReadResult::Abandoned;
         out.message = r.message;
         out.warning = r.status == etf::ReadResult::WrongPassphrase;
         wipe(r.passphrase);
+        wipe(r.body);
         return out;
     }
-    out = streamIn(document, r.body, docstream::Format::Rtf, plaintext::Utf8);
-    wipe(r.body);
-    if (!out.ok()) {
-        wipe(r.passphrase);
-        return out;
-    }
+    out.data = std::move(r.body);
     out.etfMode = r.mode;
     out.passphrase = r.passphrase;
     wipe(r.passphrase);
@@ -64,36 +53,67 @@ ReadResult readEtf(QTextDocument &document, const QString &path, const Prompts &
 
 } // namespace
 
-ReadResult read(QTextDocument &document, const QString &path, DocumentFormat format, int encoding,
-                const Prompts &prompts)
+Fetched fetch(const QString &path, DocumentFormat format, int encoding, const Prompts &prompts)
 {
     if (!QFileInfo(path).isFile())
         return failed(msg::withPath(msg::documentNotFound(), path));
     if (format == DocumentFormat::ETF)
-        return readEtf(document, path, prompts);
+        return fetchEtf(path, prompts);
 
+    Fetched out;
+    out.encoding = encoding == plaintext::Ask ? int(plaintext::Utf8) : encoding;
     if (format == DocumentFormat::DOC) {
         // "Word 6.0/95" and "Word 97-2002" are one LibreOffice import that
         // takes both kinds: a second try would only repeat the first.
         const converters::Imported imported = converters::importFile(path, QStringLiteral("Word 6.0/95"));
-        if (imported.ok)
-            return streamIn(document, imported.data, docstream::Format::Rtf, plaintext::Utf8);
+        if (imported.ok) {
+            out.data = imported.data;
+            return out;
+        }
     }
-    QByteArray data;
-    QString why;
-    if (!byteio::readFile(path, data, &why))
+    if (!byteio::readFile(path, out.data))
         return failed(msg::withPath(msg::documentNotFound(), path));
     if (format == DocumentFormat::TXT) {
-        const int chosen = resolveEncoding(encoding, true, prompts);
-        if (chosen < 0) {
-            ReadResult r;
-            r.status = ReadResult::Abandoned;
-            return r;
+        out.rtf = false;
+        out.encoding = resolveEncoding(encoding, true, prompts);
+        if (out.encoding < 0) {
+            wipe(out.data);
+            out.status = ReadResult::Abandoned;
         }
-        return streamIn(document, data, docstream::Format::Text, chosen);
     }
     // RTF, and a DOC that no converter took: rich text, else plain text.
-    return streamIn(document, data, docstream::Format::Rtf, encoding == plaintext::Ask ? int(plaintext::Utf8) : encoding);
+    return out;
+}
+
+Fetched importWith(const QString &path, const QString &converterName)
+{
+    const converters::Imported imported = converters::importFile(path, converterName);
+    if (!imported.ok)
+        return failed(msg::converterError());
+    Fetched out;
+    if (imported.html) {
+        QTextDocument table;
+        table.setHtml(QString::fromUtf8(imported.data));
+        out.data = docstream::save(table, docstream::Format::Rtf, plaintext::Utf8);
+    } else {
+        out.data = imported.data;
+    }
+    return out;
+}
+
+ReadResult read(QTextDocument &document, const QString &path, DocumentFormat format, int encoding,
+                const Prompts &prompts)
+{
+    Fetched f = fetch(path, format, encoding, prompts);
+    if (f.ok()) {
+        const auto stream = f.rtf ? docstream::Format::Rtf : docstream::Format::Text;
+        if (!docstream::load(document, f.data, stream, f.encoding).ok) {
+            f.status = ReadResult::Failed;
+            f.message = msg::failedToLoadStream();
+        }
+    }
+    wipe(f.data);
+    return f;
 }
 
 bool write(const QTextDocument &document, const QString &path, DocumentFormat format, const WriteOptions &options,

@@ -37,6 +37,22 @@ struct ReadResult
     bool ok() const { return status == Loaded; }
 };
 
+// What a file holds, ready for the editor's stream-in: RTF or plain text
+// bytes, and the encoding plain text is in. Converters' output arrives as RTF.
+struct Fetched : ReadResult
+{
+    QByteArray data;   // wiped by the caller once streamed in
+    bool rtf = true;   // stream in as rich text (falling back to plain text)
+    int encoding = 4;  // of plain text
+};
+
+Fetched fetch(const QString &path, DocumentFormat format, int encoding, const Prompts &prompts = {});
+
+// Through a named converter (Tools > Import); spreadsheets' tables arrive as
+// RTF too. Not ok when the converter does not take the file.
+Fetched importWith(const QString &path, const QString &converterName);
+
+// fetch, then the stream-in into a document without a window.
 ReadResult read(QTextDocument &document, const QString &path, DocumentFormat format, int encoding,
                 const Prompts &prompts = {});
 

@@ -5,6 +5,7 @@
 
 #include "DockableForm.h"
 #include "DocumentSet.h"
+#include "DocumentFiles.h"
 #include "DocumentFormat.h"
 #include "DocumentStatus.h"
 #include "InstanceChannel.h"
@@ -13,9 +14,13 @@
 #include "TrayControl.h"
 #include "editor/RichEditPro.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -28,6 +33,19 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTabWidget>
+
+namespace {
+
+// The first local file of a drop, or empty.
+QString droppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    return !urls.isEmpty() && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
+}
+
+} // namespace
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
@@ -51,6 +69,8 @@ TMainForm::TMainForm(QWidget *parent)
                                            : TDocumentSet::Answer::Cancel;
     };
     m_documents->initDocument = [this](TDockableForm *doc) { doc->initDocument(m_settings); };
+    m_files = new TDocumentFiles(m_documents, m_settings, this);
+    m_documents->save = [this](TDockableForm *doc) { return m_files->Save(doc); };
     connect(m_documents, &TDocumentSet::activeDocumentChanged, this, [this](TDockableForm *doc) {
         updateCaption(doc ? doc->ShortName() : QStringLiteral("Untitled"));
         if (doc)
@@ -69,6 +89,7 @@ TMainForm::TMainForm(QWidget *parent)
     buildMenus();
     buildStatusBar();
     buildPagesPopup();
+    setAcceptDrops(true);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             updateLockPanels();
@@ -124,6 +145,21 @@ void TMainForm::updateLockPanels()
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Files dragged from the desktop open wherever they are let go, the
+    // editors included; text and pictures go on to the editor.
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (!droppedFile(drag->mimeData()).isEmpty()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+    } else if (event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!droppedFile(drop->mimeData()).isEmpty()) {
+            dropEvent(drop);
+            return true;
+        }
+    }
     // An editor taking the focus, or a lock key let go in one.
     if (event->type() == QEvent::FocusIn) {
         updateLockPanels();
@@ -145,10 +181,10 @@ void TMainForm::buildPagesPopup()
     } entries[] = {
         {"FileNewCmd", "&New"}, {"FileOpenCmd", "&Open..."}, {"FileNewWindowCmd", "Open in New &Window..."},
         {nullptr, nullptr},
-        {"FileSaveCmd", "&Save"}, {"FileSaveAsCmd", "Save &As..."}, {"FileSaveSelected", "Save Se&lected..."},
-        {"FileSaveAll", "Save A&ll"}, {"FileClose", "&Close"}, {"FileCloseAll", "C&lose All"},
+        {"FileSaveCmd", "&Save"}, {"FileSaveAsCmd", "Save &As..."}, {"FileSaveSelected", "Save Selected..."},
+        {"FileSaveAll", "Sa&ve All"}, {"FileClose", "&Close"}, {"FileCloseAll", "C&lose All"},
         {nullptr, nullptr},
-        {"FileProperties", "Propert&ies"},
+        {"FileProperties", "Prop&erties"},
     };
     for (const auto &e : entries) {
         if (!e.name) {
@@ -168,6 +204,8 @@ void TMainForm::buildPagesPopup()
         const int tab = bar->tabAt(at);
         if (tab >= 0)
             m_pages->setCurrentIndex(tab);
+        if (m_selectionCheck)
+            m_selectionCheck();
         m_pagesPopup->popup(bar->mapToGlobal(at));
     });
 }
@@ -178,8 +216,33 @@ bool TMainForm::listenForCopies(const QString &folder)
         m_server = new instance::TInstanceServer(this);
         m_server->setMultipleInstances([this] { return m_settings.MultipleInstances; });
         connect(m_server, &instance::TInstanceServer::restoreRequested, this, &TMainForm::restoreInstance);
+        // Opened once the other copy has its answer, never while it waits.
+        connect(m_server, &instance::TInstanceServer::openRequested, this, &TMainForm::openFromOutside,
+                Qt::QueuedConnection);
     }
     return m_server->listen(folder);
+}
+
+void TMainForm::openFromOutside(const QString &name)
+{
+    const QString path = instance::expandLongPath(name);
+    m_files->OpenDocument(path, FormatFromExtension(path));
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    // Only the first of several files.
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFromOutside(file);
 }
 
 void TMainForm::restoreInstance()
@@ -238,6 +301,7 @@ void TMainForm::watchDocument(TDockableForm *doc)
     connect(doc, &TDockableForm::insertModeChanged, this,
             forActive([this](bool insert) { m_panels[4]->setText(docstatus::insertPanel(insert)); }));
     doc->Editor->installEventFilter(this);
+    doc->Editor->viewport()->installEventFilter(this);
 }
 
 void TMainForm::showDocumentState(TDockableForm *doc)
@@ -250,18 +314,55 @@ void TMainForm::showDocumentState(TDockableForm *doc)
 void TMainForm::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction *newDoc = file->addAction(QStringLiteral("&New"), this, [this] { m_documents->NewTab(QStringLiteral("Untitled")); });
-    newDoc->setObjectName(QStringLiteral("FileNewCmd"));
-    newDoc->setShortcut(QKeySequence::New);
-    QAction *close = file->addAction(QStringLiteral("&Close"), this, [this] { m_documents->Close(m_documents->ActiveDocument()); });
-    close->setObjectName(QStringLiteral("FileClose"));
-    close->setShortcut(QKeySequence::Close);
-    QAction *newWindow = file->addAction(QStringLiteral("Open in New &Window..."), this, &TMainForm::openInNewWindowCommand);
-    newWindow->setObjectName(QStringLiteral("FileNewWindowCmd"));
-    QAction *closeAll = file->addAction(QStringLiteral("C&lose All"), this, [this] { m_documents->CloseAll(); });
-    closeAll->setObjectName(QStringLiteral("FileCloseAll"));
+    auto command = [this](QMenu *menu, const char *name, const char *caption, auto slot,
+                          const QKeySequence &keys = {}) {
+        QAction *action = menu->addAction(QString::fromLatin1(caption), this, slot);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        return action;
+    };
+    auto active = [this] { return m_documents->ActiveDocument(); };
+    command(file, "FileNewCmd", "&New", [this] { m_documents->NewTab(QStringLiteral("Untitled")); }, QKeySequence::New);
+    command(file, "FileOpenCmd", "&Open...", [this] { m_files->Open(); }, QKeySequence::Open);
+    command(file, "FileNewWindowCmd", "Open in New &Window...", [this] { openInNewWindowCommand(); });
     file->addSeparator();
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    command(file, "FileSaveCmd", "&Save", [this, active] { m_files->Save(active()); }, QKeySequence::Save);
+    command(file, "FileSaveAsCmd", "Save &As...", [this, active] { m_files->SaveAs(active()); });
+    QAction *saveSelected =
+        command(file, "FileSaveSelected", "Save Selected...", [this, active] { m_files->SaveSelected(active()); });
+    command(file, "FileSaveAll", "Sa&ve All", [this] { m_files->SaveAll(); });
+    command(file, "FileClose", "&Close", [this, active] { m_documents->Close(active()); }, QKeySequence::Close);
+    command(file, "FileCloseAll", "C&lose All", [this] { m_documents->CloseAll(); });
+    file->addSeparator();
+    command(file, "FileDeleteCmd", "Delete the document", [this, active] { m_files->DeleteDocument(active()); })
+        ->setStatusTip(QStringLiteral("Delete current document (unrecoverable!)"));
+    command(file, "FileRefreshCmd", "Refresh from Disk", [this, active] { m_files->RefreshFromDisk(active()); });
+    file->addSeparator();
+    command(file, "FileExitCmd", "E&xit", [this] { close(); }, QKeySequence(Qt::ALT | Qt::Key_X));
+    // Save Selected needs a selection, looked at whenever a menu holding it opens.
+    auto checkSelection = [active, saveSelected] {
+        TDockableForm *doc = active();
+        saveSelected->setEnabled(doc && doc->Editor->textCursor().hasSelection());
+    };
+    connect(file, &QMenu::aboutToShow, this, checkSelection);
+    m_selectionCheck = checkSelection;
+
+    QMenu *insert = menuBar()->addMenu(QStringLiteral("&Insert"));
+    command(insert, "InsertFile", "&Text File...", [this, active] { m_files->InsertTextFile(active()); });
+
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QMenu *import = tools->addMenu(QStringLiteral("&Import"));
+    import->setObjectName(QStringLiteral("ToolsImportMenu"));
+    for (int i = 0; i < TDocumentFiles::importEntries().size(); ++i)
+        import->addAction(QString::fromLatin1(TDocumentFiles::importEntries()[i].caption), this,
+                          [this, i] { m_files->Import(i); });
+    QMenu *exportMenu = tools->addMenu(QStringLiteral("&Export"));
+    exportMenu->setObjectName(QStringLiteral("ToolsExportMenu"));
+    for (int i = 0; i < TDocumentFiles::exportEntries().size(); ++i)
+        exportMenu->addAction(QString::fromLatin1(TDocumentFiles::exportEntries()[i].caption), this,
+                              [this, i, active] { m_files->Export(active(), i); });
+    command(tools, "ToolsWord", "Edit in MS &Word...", [this, active] { m_files->EditInWord(active()); })
+        ->setStatusTip(QStringLiteral("Edit current text in Microsoft Word if available"));
 
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
     m_windowMenu->addAction(QStringLiteral("&Cascade"), this, [this] { m_documents->Cascade(); })

@@ -13,6 +13,7 @@ class QLabel;
 class QMenu;
 class QTabWidget;
 class TPageControl;
+class TDocumentFiles;
 class TDocumentSet;
 class TDockableForm;
 class TTrayControl;
@@ -36,6 +37,10 @@ public:
     TPrintSettings &printSettings() { return m_print; }
 
     TDocumentSet *documents() const { return m_documents; }
+    TDocumentFiles *files() const { return m_files; }
+    // A file named on the command line, handed over by another copy or
+    // dropped on the window: one name, made canonical, opened by its extension.
+    void openFromOutside(const QString &name);
     // Pushes the settings into every document and the main window.
     void ApplySettings();
     QTabWidget *MainPageControl() const { return m_pages; }
@@ -65,6 +70,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void applyPlacement();
@@ -81,6 +88,8 @@ private:
     TPrintSettings m_print;
     TPageControl *m_pages = nullptr;
     TDocumentSet *m_documents = nullptr;
+    TDocumentFiles *m_files = nullptr;
+    std::function<void()> m_selectionCheck;
     QMenu *m_windowMenu = nullptr;
     QMenu *m_pagesPopup = nullptr;
     QList<QLabel *> m_panels;

@@ -108,5 +108,10 @@ int main(int argc, char *argv[])
         app.installEventFilter(probe.get());
     }
     form.show();
+    // The command line's file, as one name even when it came in pieces.
+    if (!args.isEmpty()) {
+        const QString name = instance::commandLineText(args);
+        QTimer::singleShot(0, &form, [&form, name] { form.openFromOutside(name); });
+    }
     return app.exec();
 }
