@@ -158,7 +158,7 @@ Imported importFile(const QString &path, const QString &converterName)
 
 QByteArray withEnglishDeflang(const QByteArray &rtf)
 {
-    static const QRegularExpression deflang(QStringLiteral("\\\\deflang(-?\\d*)"));
+    static const QRegularExpression deflang(QStringLiteral("\\\\deflang(-?\\d*)(?![A-Za-z])"));
     const QString text = QString::fromLatin1(rtf);
     const QRegularExpressionMatch m = deflang.match(text);
     if (!m.hasMatch() || m.captured(1) == QLatin1String("1033"))
