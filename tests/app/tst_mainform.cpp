@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <QMimeData>
+
 #include <future>
 #include <QTabBar>
 #include <QTextDocument>
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void minimisingHidesInTheTrayOnlyWhenThereIsOne();
     void openInNewWindowStopsAnsweringLaterStarts();
     void tabContextMenu();
+    void filesFromOutsideOpen();
 
 private:
     QTemporaryDir m_dir;
@@ -287,6 +290,58 @@ void TestMainForm::tabContextMenu()
                                    "Save Selected...", "Sa&ve All", "&Close", "C&lose All", "-", "Prop&erties"}));
     QVERIFY(form.pagesPopup()->actions().first()->isEnabled());
     QCOMPARE(form.pagesPopup()->actions().first(), form.findChild<QAction *>(QStringLiteral("FileNewCmd")));
+}
+
+void TestMainForm::filesFromOutsideOpen()
+{
+    QTemporaryDir files;
+    const QString spaced = files.filePath(QStringLiteral("my notes.txt"));
+    QFile f(spaced);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("handed over");
+    f.close();
+    QTemporaryDir sockets;
+    const QString folder = sockets.path() + QLatin1Char('/');
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.listenForCopies(folder));
+
+    // A later start with the path in pieces hands it over as one name; this
+    // copy opens it into its untouched untitled window.
+    const QString text = instance::commandLineText(spaced.split(QLatin1Char(' ')));
+    auto handed = std::async(std::launch::async, [&form, text] {
+        QString error;
+        return instance::handOver(form.instanceServer()->socketPath(), text, &error);
+    });
+    while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    QVERIFY(handed.get());
+    QTRY_COMPARE(form.documents()->ActiveDocument()->Path(), spaced);
+    QCOMPARE(form.documents()->DocumentList().size(), 1);
+    QCOMPARE(form.documents()->ActiveDocument()->Editor->text(), QStringLiteral("handed over"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("my notes.txt - Quillora"));
+
+    // Several files dropped: only the first opens.
+    const QString second = files.filePath(QStringLiteral("second.rtf"));
+    const QString third = files.filePath(QStringLiteral("third.rtf"));
+    for (const QString &name : {second, third}) {
+        QFile g(name);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write("{\\rtf1 dropped}");
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(second), QUrl::fromLocalFile(third)});
+    QWidget *target = form.documents()->ActiveDocument()->Editor->viewport();
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    QCOMPARE(form.documents()->DocumentList().size(), 2);
+    QCOMPARE(form.documents()->ActiveDocument()->Path(), second);
+    QCOMPARE(form.documents()->ActiveDocument()->Editor->text(), QStringLiteral("dropped"));
 }
 
 QTEST_MAIN(TestMainForm)
