@@ -331,7 +331,13 @@ void TMainForm::buildMenus()
     QAction *saveSelected =
         command(file, "FileSaveSelected", "Save Selected...", [this, active] { m_files->SaveSelected(active()); });
     command(file, "FileSaveAll", "Sa&ve All", [this] { m_files->SaveAll(); });
-    command(file, "FileClose", "&Close", [this, active] { m_documents->Close(active()); }, QKeySequence::Close);
+    command(file, "FileClose", "&Close", [this, active] { m_documents->Close(active()); }, QKeySequence(Qt::CTRL | Qt::Key_F4));
+    // The same command on Ctrl+W, outside the menu.
+    QAction *close2 = new QAction(this);
+    close2->setObjectName(QStringLiteral("FileClose2"));
+    close2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(close2, &QAction::triggered, this, [this, active] { m_documents->Close(active()); });
+    addAction(close2);
     command(file, "FileCloseAll", "C&lose All", [this] { m_documents->CloseAll(); });
     file->addSeparator();
     command(file, "FileDeleteCmd", "Delete the document", [this, active] { m_files->DeleteDocument(active()); })
@@ -376,10 +382,11 @@ void TMainForm::buildMenus()
     m_windowMenu->addSeparator();
     QAction *next = m_windowMenu->addAction(QStringLiteral("&Next"), this, [this] { m_documents->Next(); });
     next->setObjectName(QStringLiteral("FileNext"));
-    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    // Ctrl+Tab as well, as tabbed programs here have it.
+    next->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
     QAction *previous = m_windowMenu->addAction(QStringLiteral("&Previous"), this, [this] { m_documents->Previous(); });
     previous->setObjectName(QStringLiteral("FilePrevious"));
-    previous->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
+    previous->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
     m_windowMenu->addSeparator();
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { m_documents->fillWindowMenu(m_windowMenu); });
 }

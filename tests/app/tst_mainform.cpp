@@ -34,6 +34,7 @@ private Q_SLOTS:
     void openInNewWindowStopsAnsweringLaterStarts();
     void tabContextMenu();
     void filesFromOutsideOpen();
+    void shortcutsReachTheDocumentCommands();
 
 private:
     QTemporaryDir m_dir;
@@ -342,6 +343,26 @@ void TestMainForm::filesFromOutsideOpen()
     QCOMPARE(form.documents()->DocumentList().size(), 2);
     QCOMPARE(form.documents()->ActiveDocument()->Path(), second);
     QCOMPARE(form.documents()->ActiveDocument()->Editor->text(), QStringLiteral("dropped"));
+}
+
+void TestMainForm::shortcutsReachTheDocumentCommands()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TDocumentSet *docs = form.documents();
+    QWidget *editor = docs->ActiveDocument()->Editor;
+    QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(docs->ActiveDocument()->Editor, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(docs->DocumentList().size(), 3);
+    QTest::keyClick(docs->ActiveDocument()->Editor, Qt::Key_F6, Qt::ShiftModifier);
+    QCOMPARE(docs->ActiveDocument(), docs->DocumentList()[1]);
+    QTest::keyClick(docs->ActiveDocument()->Editor, Qt::Key_F6, Qt::ControlModifier);
+    QCOMPARE(docs->ActiveDocument(), docs->DocumentList()[2]);
+    QTest::keyClick(docs->ActiveDocument()->Editor, Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(docs->DocumentList().size(), 2);
+    QTest::keyClick(docs->ActiveDocument()->Editor, Qt::Key_F4, Qt::ControlModifier);
+    QCOMPARE(docs->DocumentList().size(), 1);
 }
 
 QTEST_MAIN(TestMainForm)
