@@ -134,8 +134,12 @@ void TDockableForm::initDocument(const TSettings &settings)
     setPassphrase(QByteArray());
     QSignalBlocker quiet(Editor);
     Editor->setText(QString());
-    Editor->emptyUndoBuffer();
     applySettings(settings);
+    // Every new document starts from the default template when there is one.
+    const QString normal = settings.TemplatesFolder + QStringLiteral("Normal.etm");
+    if (!settings.TemplatesFolder.isEmpty() && QFileInfo(normal).isFile())
+        Editor->loadFromFile(normal, TRichEditPro::SF_RTF);
+    Editor->emptyUndoBuffer();
     Editor->document()->setModified(false);
 }
 

@@ -391,6 +391,24 @@ private slots:
         QCOMPARE(doc->Editor->selStart(), 4);
     }
 
+    void newDocumentsStartFromNormalTemplate()
+    {
+        QDir().mkpath(path("templates"));
+        m_settings.TemplatesFolder = path("templates/");
+        m_set->NewTab(QStringLiteral("Untitled"));
+        QCOMPARE(active()->Editor->text(), QString()); // no template yet
+        write(path("templates/Normal.etm"), "{\\rtf1 Dear {\\b Sir},\\par}");
+        TDockableForm *doc = m_set->NewTab(QStringLiteral("Untitled"));
+        QCOMPARE(doc->Editor->text(), QStringLiteral("Dear Sir,"));
+        QVERIFY(!doc->isModified());
+        QVERIFY(!doc->Editor->canUndo());
+        // The reset last document starts from it too.
+        m_set->CloseAll();
+        QCOMPARE(active()->Editor->text(), QStringLiteral("Dear Sir,"));
+        QVERIFY(!active()->isModified());
+        m_settings.TemplatesFolder.clear();
+    }
+
     void importFallsBackForWrite()
     {
         // Not a Write file at all: the converter refuses it, and plain loading
