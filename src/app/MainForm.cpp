@@ -6,6 +6,11 @@
 #include "DockableForm.h"
 #include "DocumentSet.h"
 #include "DocumentFiles.h"
+#include "EditCommands.h"
+#include "FormatBar.h"
+#include "ViewCommands.h"
+#include "commands/ActionList.h"
+#include "commands/CommandTable.h"
 #include "DocumentFormat.h"
 #include "DocumentStatus.h"
 #include "InstanceChannel.h"
@@ -27,7 +32,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
+#include <QComboBox>
 #include <QTabBar>
+#include <QToolBar>
+#include <QClipboard>
 #include <QTimer>
 #include <QStatusBar>
 #include <QMenuBar>
@@ -75,6 +83,7 @@ TMainForm::TMainForm(QWidget *parent)
         updateCaption(doc ? doc->ShortName() : QStringLiteral("Untitled"));
         if (doc)
             showDocumentState(doc);
+        scheduleCommandUpdate();
     });
     connect(m_documents, &TDocumentSet::documentCreated, this, &TMainForm::watchDocument);
     launchCopy = [](const QStringList &arguments) {
@@ -90,6 +99,7 @@ TMainForm::TMainForm(QWidget *parent)
     buildStatusBar();
     buildPagesPopup();
     setAcceptDrops(true);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::scheduleCommandUpdate);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             updateLockPanels();
@@ -173,31 +183,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 
 void TMainForm::buildPagesPopup()
 {
-    m_pagesPopup = new QMenu(this);
+    m_pagesPopup = m_actions->buildPopup(commands::pagesPopup(), this);
     m_pagesPopup->setObjectName(QStringLiteral("PagesPopup"));
-    // Commands still to come keep their places, disabled.
-    const struct {
-        const char *name, *caption;
-    } entries[] = {
-        {"FileNewCmd", "&New"}, {"FileOpenCmd", "&Open..."}, {"FileNewWindowCmd", "Open in New &Window..."},
-        {nullptr, nullptr},
-        {"FileSaveCmd", "&Save"}, {"FileSaveAsCmd", "Save &As..."}, {"FileSaveSelected", "Save Selected..."},
-        {"FileSaveAll", "Sa&ve All"}, {"FileClose", "&Close"}, {"FileCloseAll", "C&lose All"},
-        {nullptr, nullptr},
-        {"FileProperties", "Prop&erties"},
-    };
-    for (const auto &e : entries) {
-        if (!e.name) {
-            m_pagesPopup->addSeparator();
-            continue;
-        }
-        if (auto *action = findChild<QAction *>(QLatin1String(e.name))) {
-            m_pagesPopup->addAction(action);
-        } else {
-            QAction *later = m_pagesPopup->addAction(QString::fromLatin1(e.caption));
-            later->setEnabled(false);
-        }
-    }
     QTabBar *bar = m_pages->tabBar();
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint &at) {
@@ -302,6 +289,22 @@ void TMainForm::watchDocument(TDockableForm *doc)
             forActive([this](bool insert) { m_panels[4]->setText(docstatus::insertPanel(insert)); }));
     doc->Editor->installEventFilter(this);
     doc->Editor->viewport()->installEventFilter(this);
+    doc->Editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(doc->Editor, &QWidget::customContextMenuRequested, this, [this, doc](const QPoint &at) {
+        updateCommands();
+        m_documentPopup->popup(doc->Editor->mapToGlobal(at));
+    });
+    // The commands follow the editor's state at the next idle moment.
+    connect(doc->Editor, &TRichEditPro::selectionChanged, this, [this, doc] {
+        if (doc == m_documents->ActiveDocument()) {
+            m_actions->setEnabled(QStringLiteral("EditSelectAllCmd"), true);
+            scheduleCommandUpdate();
+        }
+    });
+    connect(doc->Editor, &TRichEditPro::changed, this, [this, doc] {
+        if (doc == m_documents->ActiveDocument())
+            scheduleCommandUpdate();
+    });
 }
 
 void TMainForm::showDocumentState(TDockableForm *doc)
@@ -313,82 +316,135 @@ void TMainForm::showDocumentState(TDockableForm *doc)
 
 void TMainForm::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    auto command = [this](QMenu *menu, const char *name, const char *caption, auto slot,
-                          const QKeySequence &keys = {}) {
-        QAction *action = menu->addAction(QString::fromLatin1(caption), this, slot);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(keys);
-        return action;
-    };
+    m_actions = new TActionList(this);
     auto active = [this] { return m_documents->ActiveDocument(); };
-    command(file, "FileNewCmd", "&New", [this] { m_documents->NewTab(QStringLiteral("Untitled")); }, QKeySequence::New);
-    command(file, "FileOpenCmd", "&Open...", [this] { m_files->Open(); }, QKeySequence::Open);
-    command(file, "FileNewWindowCmd", "Open in New &Window...", [this] { openInNewWindowCommand(); });
-    file->addSeparator();
-    command(file, "FileSaveCmd", "&Save", [this, active] { m_files->Save(active()); }, QKeySequence::Save);
-    command(file, "FileSaveAsCmd", "Save &As...", [this, active] { m_files->SaveAs(active()); });
-    QAction *saveSelected =
-        command(file, "FileSaveSelected", "Save Selected...", [this, active] { m_files->SaveSelected(active()); });
-    command(file, "FileSaveAll", "Sa&ve All", [this] { m_files->SaveAll(); });
-    command(file, "FileClose", "&Close", [this, active] { m_documents->Close(active()); }, QKeySequence(Qt::CTRL | Qt::Key_F4));
-    // The same command on Ctrl+W, outside the menu.
-    QAction *close2 = new QAction(this);
-    close2->setObjectName(QStringLiteral("FileClose2"));
-    close2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    connect(close2, &QAction::triggered, this, [this, active] { m_documents->Close(active()); });
-    addAction(close2);
-    command(file, "FileCloseAll", "C&lose All", [this] { m_documents->CloseAll(); });
-    file->addSeparator();
-    command(file, "FileDeleteCmd", "Delete the document", [this, active] { m_files->DeleteDocument(active()); })
-        ->setStatusTip(QStringLiteral("Delete current document (unrecoverable!)"));
-    command(file, "FileRefreshCmd", "Refresh from Disk", [this, active] { m_files->RefreshFromDisk(active()); });
-    file->addSeparator();
-    command(file, "FileExitCmd", "E&xit", [this] { close(); }, QKeySequence(Qt::ALT | Qt::Key_X));
-    // Save Selected needs a selection, looked at whenever a menu holding it opens.
-    auto checkSelection = [active, saveSelected] {
-        TDockableForm *doc = active();
-        saveSelected->setEnabled(doc && doc->Editor->textCursor().hasSelection());
-    };
-    connect(file, &QMenu::aboutToShow, this, checkSelection);
-    m_selectionCheck = checkSelection;
-
-    QMenu *insert = menuBar()->addMenu(QStringLiteral("&Insert"));
-    command(insert, "InsertFile", "&Text File...", [this, active] { m_files->InsertTextFile(active()); });
-
-    QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    QMenu *import = tools->addMenu(QStringLiteral("&Import"));
-    import->setObjectName(QStringLiteral("ToolsImportMenu"));
-    for (int i = 0; i < TDocumentFiles::importEntries().size(); ++i)
-        import->addAction(QString::fromLatin1(TDocumentFiles::importEntries()[i].caption), this,
-                          [this, i] { m_files->Import(i); });
-    QMenu *exportMenu = tools->addMenu(QStringLiteral("&Export"));
-    exportMenu->setObjectName(QStringLiteral("ToolsExportMenu"));
-    for (int i = 0; i < TDocumentFiles::exportEntries().size(); ++i)
-        exportMenu->addAction(QString::fromLatin1(TDocumentFiles::exportEntries()[i].caption), this,
-                              [this, i, active] { m_files->Export(active(), i); });
-    command(tools, "ToolsWord", "Edit in MS &Word...", [this, active] { m_files->EditInWord(active()); })
-        ->setStatusTip(QStringLiteral("Edit current text in Microsoft Word if available"));
-
-    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
-    m_windowMenu->addAction(QStringLiteral("&Cascade"), this, [this] { m_documents->Cascade(); })
-        ->setObjectName(QStringLiteral("WindowCascade"));
-    m_windowMenu->addAction(QStringLiteral("Tile &Horizontal"), this, [this] { m_documents->TileHorizontal(); })
-        ->setObjectName(QStringLiteral("WindowTileHorizontal"));
-    m_windowMenu->addAction(QStringLiteral("Tile &Vertical"), this, [this] { m_documents->TileVertical(); })
-        ->setObjectName(QStringLiteral("WindowTileVertical"));
-    m_windowMenu->addAction(QStringLiteral("&Tabbed"), this, [this] { m_documents->Tabbed(); })
-        ->setObjectName(QStringLiteral("WindowTabbed"));
-    m_windowMenu->addSeparator();
-    QAction *next = m_windowMenu->addAction(QStringLiteral("&Next"), this, [this] { m_documents->Next(); });
-    next->setObjectName(QStringLiteral("FileNext"));
+    TActionList *a = m_actions;
+    a->bind(QStringLiteral("FileNewCmd"), [this] { m_documents->NewTab(QStringLiteral("Untitled")); });
+    a->bind(QStringLiteral("FileOpenCmd"), [this] { m_files->Open(); });
+    a->bind(QStringLiteral("FileNewWindowCmd"), [this] { openInNewWindowCommand(); });
+    a->bind(QStringLiteral("FileSaveCmd"), [this, active] { m_files->Save(active()); });
+    a->bind(QStringLiteral("FileSaveAsCmd"), [this, active] { m_files->SaveAs(active()); });
+    a->bind(QStringLiteral("FileSaveSelected"), [this, active] { m_files->SaveSelected(active()); });
+    a->bind(QStringLiteral("FileSaveAll"), [this] { m_files->SaveAll(); });
+    a->bind(QStringLiteral("FileClose"), [this, active] { m_documents->Close(active()); });
+    a->bind(QStringLiteral("FileClose2"), [this, active] { m_documents->Close(active()); });
+    a->bind(QStringLiteral("FileCloseAll"), [this] { m_documents->CloseAll(); });
+    a->bind(QStringLiteral("FileDeleteCmd"), [this, active] { m_files->DeleteDocument(active()); });
+    a->bind(QStringLiteral("FileRefreshCmd"), [this, active] { m_files->RefreshFromDisk(active()); });
+    a->bind(QStringLiteral("FileExitCmd"), [this] { close(); });
+    a->bind(QStringLiteral("InsertFile"), [this, active] { m_files->InsertTextFile(active()); });
+    a->bind(QStringLiteral("ToolsWord"), [this, active] { m_files->EditInWord(active()); });
+    a->bind(QStringLiteral("WindowCascade"), [this] { m_documents->Cascade(); });
+    a->bind(QStringLiteral("WindowTileHorizontal"), [this] { m_documents->TileHorizontal(); });
+    a->bind(QStringLiteral("WindowTileVertical"), [this] { m_documents->TileVertical(); });
+    a->bind(QStringLiteral("WindowTabbed"), [this] { m_documents->Tabbed(); });
     // Ctrl+Tab as well, as tabbed programs here have it.
-    next->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
-    QAction *previous = m_windowMenu->addAction(QStringLiteral("&Previous"), this, [this] { m_documents->Previous(); });
-    previous->setObjectName(QStringLiteral("FilePrevious"));
-    previous->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
-    m_windowMenu->addSeparator();
+    a->bind(QStringLiteral("FileNext"), [this] { m_documents->Next(); })
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+    a->bind(QStringLiteral("FilePrevious"), [this] { m_documents->Previous(); })
+        ->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+
+    a->fillPlace = [this, active](const QString &place, QMenu *menu, QAction *before) {
+        if (place == QLatin1String("Import")) {
+            for (int i = 0; i < TDocumentFiles::importEntries().size(); ++i) {
+                auto *entry = new QAction(QString::fromLatin1(TDocumentFiles::importEntries()[i].caption), menu);
+                connect(entry, &QAction::triggered, this, [this, i] { m_files->Import(i); });
+                menu->insertAction(before, entry);
+            }
+        } else if (place == QLatin1String("Export")) {
+            for (int i = 0; i < TDocumentFiles::exportEntries().size(); ++i) {
+                auto *entry = new QAction(QString::fromLatin1(TDocumentFiles::exportEntries()[i].caption), menu);
+                connect(entry, &QAction::triggered, this, [this, i, active] { m_files->Export(active(), i); });
+                menu->insertAction(before, entry);
+            }
+        }
+    };
+    a->buildMenuBar(menuBar());
+    m_windowMenu = a->menu(QStringLiteral("WindowMenu"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { m_documents->fillWindowMenu(m_windowMenu); });
+
+    m_view = new TViewCommands(this, a, m_documents, m_settings);
+    m_edit = new TEditCommands(this, a, m_documents, m_settings);
+    m_format = new TFormatBar(this, a, m_documents, m_settings);
+    auto refresh = [this] {
+        if (TDockableForm *doc = m_documents->ActiveDocument())
+            doc->selectionChanged();
+    };
+    connect(m_format, &TFormatBar::formattingChanged, this, refresh);
+    connect(m_edit, &TEditCommands::formattingChanged, this, refresh);
+
+    // Save Selected needs a selection, looked at whenever a menu holding it opens.
+    m_selectionCheck = [this, active] {
+        TDockableForm *doc = active();
+        m_actions->setEnabled(QStringLiteral("FileSaveSelected"), doc && doc->Editor->textCursor().hasSelection());
+    };
+    connect(a->menu(QStringLiteral("FileMenu")), &QMenu::aboutToShow, this, [this] { m_selectionCheck(); });
+
+    // Toolbar drop-downs of commands that are menus themselves.
+    auto showMenu = [this](const char *menuName) {
+        return [this, menuName] {
+            if (QMenu *m = m_actions->menu(QLatin1String(menuName)))
+                m->popup(QCursor::pos());
+        };
+    };
+    a->bind(QStringLiteral("ToolsImport"), showMenu("ToolsImportMenu"));
+    a->bind(QStringLiteral("ToolsExport"), showMenu("ToolsExportMenu"));
+    a->widgetFor = [this](const QString &place) -> QWidget * {
+        if (place == QLatin1String("ZoomBox"))
+            return m_view->zoomBox();
+        if (place == QLatin1String("FontName"))
+            return m_format->fontNameBox();
+        if (place == QLatin1String("FontSize"))
+            return m_format->fontSizeBox();
+        return nullptr;
+    };
+    a->dropDownFor = [this](const QString &command) -> QMenu * {
+        if (command == QLatin1String("ToolsImport"))
+            return m_actions->menu(QStringLiteral("ToolsImportMenu"));
+        if (command == QLatin1String("ToolsExport"))
+            return m_actions->menu(QStringLiteral("ToolsExportMenu"));
+        return m_format->dropDownFor(command);
+    };
+    a->buildToolbars(this);
+    m_documentPopup = a->buildPopup(commands::documentPopup(), this);
+    m_documentPopup->setObjectName(QStringLiteral("DocumentPopup"));
+    m_toolbarPopup = a->buildPopup(commands::toolbarPopup(), this);
+    m_toolbarPopup->setObjectName(QStringLiteral("PopupToolBar"));
+    connect(m_toolbarPopup, &QMenu::aboutToShow, m_view, &TViewCommands::updateTicks);
+}
+
+QMenu *TMainForm::createPopupMenu()
+{
+    // Toolbars and the status bar share one context menu; Customize only
+    // makes sense on a toolbar.
+    const bool onToolbar = qobject_cast<QToolBar *>(childAt(mapFromGlobal(QCursor::pos())));
+    m_actions->setEnabled(QStringLiteral("ToolbarCustomize"), onToolbar);
+    auto *menu = new QMenu(this);
+    menu->addActions(m_toolbarPopup->actions());
+    m_view->updateTicks();
+    return menu;
+}
+
+void TMainForm::updateCommands()
+{
+    m_commandUpdatePending = false;
+    m_edit->updateEnabled();
+    TDockableForm *doc = m_documents->ActiveDocument();
+    if (doc) {
+        m_format->refresh(doc);
+        m_view->showZoom(doc);
+    }
+    // The place where background page counting will start.
+    if (pageCountHook)
+        pageCountHook();
+}
+
+void TMainForm::scheduleCommandUpdate()
+{
+    if (m_commandUpdatePending)
+        return;
+    m_commandUpdatePending = true;
+    QTimer::singleShot(0, this, &TMainForm::updateCommands);
 }
 
 void TMainForm::applyPlacement()

@@ -17,6 +17,10 @@ class TDocumentFiles;
 class TDocumentSet;
 class TDockableForm;
 class TTrayControl;
+class TActionList;
+class TViewCommands;
+class TEditCommands;
+class TFormatBar;
 namespace instance {
 class TInstanceServer;
 }
@@ -48,6 +52,18 @@ public:
     // Status bar panels 0 (hints) to 7 (NUM).
     QLabel *panel(int index) const { return m_panels.value(index); }
     QMenu *pagesPopup() const { return m_pagesPopup; }
+    QMenu *documentPopup() const { return m_documentPopup; }
+    TActionList *actions() const { return m_actions; }
+    TViewCommands *viewCommands() const { return m_view; }
+    TEditCommands *editCommands() const { return m_edit; }
+    TFormatBar *formatBar() const { return m_format; }
+    // Enabling by the active editor's state and the bars' ticks; done at the
+    // next idle moment after anything that may change them.
+    void updateCommands();
+    void scheduleCommandUpdate();
+    // Where background page counting starts from the idle update.
+    std::function<void()> pageCountHook;
+    QMenu *createPopupMenu() override;
     TTrayControl *tray() const { return m_tray; }
 
     // Answers later starts of the program from a socket in the folder.
@@ -92,6 +108,13 @@ private:
     std::function<void()> m_selectionCheck;
     QMenu *m_windowMenu = nullptr;
     QMenu *m_pagesPopup = nullptr;
+    QMenu *m_documentPopup = nullptr;
+    QMenu *m_toolbarPopup = nullptr;
+    TActionList *m_actions = nullptr;
+    TViewCommands *m_view = nullptr;
+    TEditCommands *m_edit = nullptr;
+    TFormatBar *m_format = nullptr;
+    bool m_commandUpdatePending = false;
     QList<QLabel *> m_panels;
     TTrayControl *m_tray = nullptr;
     instance::TInstanceServer *m_server = nullptr;

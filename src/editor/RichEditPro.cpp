@@ -1109,15 +1109,7 @@ bool TRichEditPro::pasteSpecial(const QString &format)
     } else if (format == kUnformatted) {
         c.insertText(m->text().replace(QLatin1String("\r\n"), QLatin1String("\n")));
     } else if (format == kBitmap) {
-        const QImage image = qvariant_cast<QImage>(m->imageData());
-        static int pasted = 0;
-        const QString name = QStringLiteral("quillora-pasted:%1").arg(++pasted);
-        document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
-        QTextImageFormat f;
-        f.setName(name);
-        f.setWidth(image.width());
-        f.setHeight(image.height());
-        c.insertImage(f);
+        insertImageAt(c, qvariant_cast<QImage>(m->imageData()));
     }
     c.endEditBlock();
     setNextActionKind(TUndoKind::Typing);
@@ -1369,4 +1361,26 @@ void TRichEditPro::chooseLayout()
 void TRichEditPro::updateSceneRect()
 {
     m_scene->setSceneRect(m_item->mapRectToScene(m_item->boundingRect()).united(QRectF(0, 0, 1, 1)));
+}
+
+void TRichEditPro::insertImageAt(QTextCursor &cursor, const QImage &image)
+{
+    static int inserted = 0;
+    const QString name = QStringLiteral("quillora-picture:%1").arg(++inserted);
+    document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat f;
+    f.setName(name);
+    f.setWidth(image.width());
+    f.setHeight(image.height());
+    cursor.insertImage(f);
+}
+
+void TRichEditPro::insertPicture(const QImage &image)
+{
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    insertImageAt(c, image);
+    c.endEditBlock();
+    chooseLayout();
+    setTextCursor(c);
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QImage;
 class QPainter;
 class QTextDocument;
 class QTextCursor;
@@ -105,6 +106,8 @@ public:
     bool saveToFile(const QString &path, StreamFormat format, int mode = 0, QString *error = nullptr) const;
     // Streams RTF in at the selection, then puts the caret back where the selection began.
     void insertRtf(const QByteArray &rtf);
+    // An embedded picture at the selection, at its own pixel size.
+    void insertPicture(const QImage &image);
     // The 8-bit code page of plain text outside Unicode mode ("Encoding").
     void setTextEncoding(int encoding) { m_textEncoding = encoding; }
 
@@ -261,6 +264,7 @@ protected:
 private:
     friend class TEditorTextItem;
     bool touchesProtected() const;
+    void insertImageAt(QTextCursor &cursor, const QImage &image);
     void noteSelection();
     int m_lastAnchor = 0, m_lastPosition = 0;
     void updateLayoutWidth();

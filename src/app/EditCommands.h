@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QMainWindow;
+class TActionList;
+class TDocumentSet;
+class TDockableForm;
+class TFindDialog;
+struct TSettings;
+
+// The Edit menu's editor commands and the small Insert commands: undo,
+// clipboard, purge, select all, find and replace, signature, picture, page
+// break, the symbol keys; plus Help, Home Page, Create Shortcut and Escape.
+class TEditCommands : public QObject
+{
+    Q_OBJECT
+public:
+    TEditCommands(QMainWindow *window, TActionList *actions, TDocumentSet *documents, TSettings &settings);
+
+    // Enables the commands that depend on the active editor's state.
+    void updateEnabled();
+
+    void insertSignature(TDockableForm *document);
+    bool insertPicture(TDockableForm *document, const QString &file);
+    // A desktop launcher for the document; false when it cannot be made.
+    bool createShortcut(TDockableForm *document, const QString &desktopFolder);
+
+    // Questions and messages, replaceable for tests.
+    std::function<QString()> choosePicture;
+    std::function<void(const QString &message)> warn;
+
+signals:
+    // After a command changed the text's formatting: refresh ruler and bars.
+    void formattingChanged();
+
+private:
+    TDockableForm *active() const;
+    void openFind(bool replace);
+    void findNext();
+
+    QMainWindow *m_window;
+    TActionList *m_actions;
+    TDocumentSet *m_documents;
+    TSettings &m_settings;
+    QPointer<TFindDialog> m_find;
+};

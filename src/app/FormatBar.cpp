@@ -1,0 +1,510 @@
+#include "FormatBar.h"
+
+#include "DockableForm.h"
+#include "DocumentSet.h"
+#include "commands/ActionList.h"
+#include "commands/SmallCommands.h"
+#include "editor/RichEditPro.h"
+#include "editor/anlRuler.h"
+#include "settings/Settings.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextCursor>
+#include <QGridLayout>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace {
+
+// Paints each font name in its own font, followed by a sample, when the
+// "FontPreview" setting is on.
+class TFontNameDelegate : public QStyledItemDelegate
+{
+public:
+    TFontNameDelegate(const TSettings &settings, std::function<QString()> sample, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_settings(settings)
+        , m_sample(std::move(sample))
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString family = index.data().toString();
+        if (!m_settings.FontPreview || family.isEmpty())
+            return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        plain.text.clear();
+        QStyledItemDelegate::paint(painter, plain, index);
+        QFont font(family);
+        font.setPointSizeF(option.font.pointSizeF() * 1.15);
+        painter->save();
+        painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
+                                                              : option.palette.text().color());
+        const QRect r = option.rect.adjusted(4, 0, -4, 0);
+        painter->setFont(font);
+        painter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft, family);
+        const QString sample = m_sample();
+        painter->setPen(option.palette.placeholderText().color());
+        painter->drawText(r, Qt::AlignVCenter | Qt::AlignRight,
+                          QFontMetrics(font).elidedText(sample, Qt::ElideRight, r.width() / 2));
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (m_settings.FontPreview)
+            size.setHeight(qMax(size.height(), QFontMetrics(option.font).height() * 3 / 2));
+        size.setWidth(qMax(size.width(), 360));
+        return size;
+    }
+
+private:
+    const TSettings &m_settings;
+    std::function<QString()> m_sample;
+};
+
+// The size box is filled for the chosen font each time it opens.
+class TFontSizeBox : public QComboBox
+{
+public:
+    std::function<void()> beforePopup;
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        if (beforePopup)
+            beforePopup();
+        QComboBox::showPopup();
+    }
+};
+
+QIcon colorBarIcon(const QIcon &base, const QColor &bar)
+{
+    QPixmap pm = base.pixmap(22, 22);
+    if (pm.isNull()) {
+        pm = QPixmap(22, 22);
+        pm.fill(Qt::transparent);
+    }
+    QPainter p(&pm);
+    p.fillRect(QRect(1, 18, 20, 4), bar);
+    return QIcon(pm);
+}
+
+const QList<QColor> kPalette = {
+    Qt::black, Qt::darkGray, Qt::gray, Qt::lightGray, Qt::white, Qt::darkRed, Qt::red, QColor(255, 128, 0),
+    Qt::yellow, Qt::darkYellow, Qt::darkGreen, Qt::green, Qt::darkCyan, Qt::cyan, Qt::darkBlue, Qt::blue,
+    Qt::darkMagenta, Qt::magenta, QColor(128, 64, 0), QColor(255, 192, 203),
+};
+
+} // namespace
+
+TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *documents, TSettings &settings)
+    : QObject(window)
+    , m_window(window)
+    , m_actions(actions)
+    , m_documents(documents)
+    , m_settings(settings)
+    , m_fontName(new QComboBox(window))
+    , m_fontSize(new TFontSizeBox(window))
+{
+    m_fontName->setObjectName(QStringLiteral("cmbFontName"));
+    m_fontName->setToolTip(QStringLiteral("Font"));
+    m_fontName->setEditable(true);
+    m_fontName->setInsertPolicy(QComboBox::NoInsert);
+    const qreal scale = window->logicalDpiX() / 96.0;
+    m_fontName->setFixedWidth(qMin(qRound(143 * scale), qRound(158 * scale)));
+    m_fontName->view()->setMinimumWidth(qRound(195 * scale));
+    m_fontName->setItemDelegate(new TFontNameDelegate(
+        settings,
+        [this] {
+            TDockableForm *doc = active();
+            QString sample = doc ? doc->Editor->selText().trimmed() : QString();
+            if (sample.isEmpty() && doc)
+                sample = doc->Editor->wordAtCaret();
+            sample.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            return sample.isEmpty() ? QStringLiteral("AaBbYyZz") : sample;
+        },
+        m_fontName));
+    fillFontNames();
+    connect(m_fontName, &QComboBox::textActivated, this, &TFormatBar::setFontName);
+
+    m_fontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    m_fontSize->setToolTip(QStringLiteral("Font Size"));
+    m_fontSize->setEditable(true);
+    m_fontSize->setInsertPolicy(QComboBox::NoInsert);
+    m_fontSize->setFixedWidth(qRound(47 * scale) + 16);
+    static_cast<TFontSizeBox *>(m_fontSize)->beforePopup = [this] {
+        const QString text = m_fontSize->currentText();
+        QSignalBlocker quiet(m_fontSize);
+        m_fontSize->clear();
+        const QString family = m_fontName->currentText().isEmpty() ? QStringLiteral("Arial") : m_fontName->currentText();
+        for (int size : sizesFor(family))
+            m_fontSize->addItem(QString::number(size));
+        m_fontSize->setCurrentText(text);
+    };
+    connect(m_fontSize, &QComboBox::textActivated, this, [this](const QString &text) { setFontSizeText(text); });
+
+    const struct {
+        const char *name;
+        int flag;
+    } styles[] = {{"EditBold", TCharAttributes::Bold},
+                  {"EditItalic", TCharAttributes::Italic},
+                  {"EditUnderLine", TCharAttributes::Underline},
+                  {"EditStrikeOut", TCharAttributes::StrikeOut}};
+    for (const auto &s : styles) {
+        const QString name = QLatin1String(s.name);
+        const int flag = s.flag;
+        actions->bind(name, [this, name, flag] { setStyleFlag(flag, m_actions->action(name)->isChecked()); });
+    }
+    auto *alignGroup = new QActionGroup(this);
+    const struct {
+        const char *name;
+        int alignment;
+    } aligns[] = {{"EditAlignLeft", 0}, {"EditCenter", 2}, {"EditAlignRight", 1}, {"EditJustify", 3}};
+    for (const auto &a : aligns) {
+        const int alignment = a.alignment;
+        alignGroup->addAction(actions->bind(QLatin1String(a.name), [this, alignment] { setAlignment(alignment); }));
+    }
+    actions->bind(QStringLiteral("EditBullets"), [this] { setNumbering(m_actions->action("EditBullets")->isChecked() ? 1 : 0); });
+    actions->bind(QStringLiteral("EditIncrease"), [this] { stepIndent(true); });
+    actions->bind(QStringLiteral("EditDecrease"), [this] { stepIndent(false); });
+    actions->bind(QStringLiteral("FormatSubscript"), [this] {
+        if (TDockableForm *doc = active()) {
+            TCharAttributes a = TCharAttributes::from(doc->Editor->currentAttributes());
+            QTextCharFormat f;
+            f.setVerticalAlignment(a.vertical == 1 ? QTextCharFormat::AlignNormal : QTextCharFormat::AlignSubScript);
+            doc->Editor->mergeCurrentAttributes(f);
+            emit formattingChanged();
+        }
+    });
+    actions->bind(QStringLiteral("FormatSuperscript"), [this] {
+        if (TDockableForm *doc = active()) {
+            TCharAttributes a = TCharAttributes::from(doc->Editor->currentAttributes());
+            QTextCharFormat f;
+            f.setVerticalAlignment(a.vertical == 2 ? QTextCharFormat::AlignNormal : QTextCharFormat::AlignSuperScript);
+            doc->Editor->mergeCurrentAttributes(f);
+            emit formattingChanged();
+        }
+    });
+    if (QMenu *format = actions->menu(QStringLiteral("FormatMenu")))
+        connect(format, &QMenu::aboutToShow, this, [this] {
+            TDockableForm *doc = active();
+            const int vertical = doc ? TCharAttributes::from(doc->Editor->currentAttributes()).vertical : 0;
+            m_actions->action("FormatSubscript")->setChecked(vertical == 1);
+            m_actions->action("FormatSuperscript")->setChecked(vertical == 2);
+        });
+
+    m_fontColors = colorMenu(false);
+    m_markColors = colorMenu(true);
+    actions->bind(QStringLiteral("EditFontColor"), [this] { setTextColor(m_textColor); });
+    actions->bind(QStringLiteral("EditFontColor2"), [this] { setTextColor(m_textColor); });
+    actions->bind(QStringLiteral("EditMark"), [this] { setMarkColor(m_markColor); });
+    m_markColor = Qt::yellow;
+    m_actions->action("EditMark")->setIcon(colorBarIcon(m_actions->action("EditMark")->icon(), m_markColor));
+
+    m_spacing = new QMenu(window);
+    const struct {
+        const char *text;
+        int rule;
+    } spacings[] = {{"1.0", 0}, {"1.5", 1}, {"2.0", 2}};
+    for (const auto &sp : spacings) {
+        const int rule = sp.rule;
+        m_spacing->addAction(QString::fromLatin1(sp.text), this, [this, rule] {
+            if (TDockableForm *doc = active()) {
+                TParaAttributes p = doc->Editor->paraAttributes();
+                p.lineSpacingRule = rule;
+                p.lineSpacing = 0;
+                doc->Editor->setParaAttributes(p);
+                emit formattingChanged();
+            }
+        });
+    }
+    m_spacing->addAction(QStringLiteral("More..."))->setEnabled(false); // the Paragraph dialog comes later
+    actions->bind(QStringLiteral("EditLineSpacing"), [this] {
+        m_spacing->popup(QCursor::pos());
+    });
+
+    m_numbering = new QMenu(window);
+    const struct {
+        const char *text;
+        int numbering;
+    } numberings[] = {{"&None", 0}, {"&Bullets", 1}, {"&Arabic Numbers", 2}, {"&Letters", 3}, {"&Roman Numerals", 5}};
+    for (const auto &n : numberings) {
+        const int numbering = n.numbering;
+        m_numbering->addAction(QString::fromLatin1(n.text), this, [this, numbering] { setNumbering(numbering); });
+    }
+    m_numbering->addAction(QStringLiteral("More Styles..."))->setEnabled(false);
+
+    m_underline = new QMenu(window);
+    const struct {
+        const char *text;
+        QTextCharFormat::UnderlineStyle style;
+    } underlines[] = {{"&None", QTextCharFormat::NoUnderline},
+                      {"&Regular", QTextCharFormat::SingleUnderline},
+                      {"&Bold", QTextCharFormat::SingleUnderline},
+                      {"&Dotted", QTextCharFormat::DotLine},
+                      {"&Wave", QTextCharFormat::WaveUnderline}};
+    for (const auto &u : underlines) {
+        const auto style = u.style;
+        m_underline->addAction(QString::fromLatin1(u.text), this, [this, style] {
+            if (TDockableForm *doc = active()) {
+                QTextCharFormat f;
+                f.setUnderlineStyle(style);
+                doc->Editor->mergeCurrentAttributes(f);
+                emit formattingChanged();
+            }
+        });
+    }
+    if (QMenu *sub = actions->menu(QStringLiteral("FormatNumberingMenu")))
+        sub->addActions(m_numbering->actions());
+    if (QMenu *sub = actions->menu(QStringLiteral("FormatUnderlineMenu")))
+        sub->addActions(m_underline->actions());
+}
+
+TDockableForm *TFormatBar::active() const
+{
+    return m_documents->ActiveDocument();
+}
+
+QMenu *TFormatBar::dropDownFor(const QString &command) const
+{
+    if (command == QLatin1String("EditFontColor") || command == QLatin1String("EditFontColor2"))
+        return m_fontColors;
+    if (command == QLatin1String("EditMark"))
+        return m_markColors;
+    if (command == QLatin1String("EditLineSpacing"))
+        return m_spacing;
+    if (command == QLatin1String("EditBullets"))
+        return m_numbering;
+    if (command == QLatin1String("EditUnderLine"))
+        return m_underline;
+    return nullptr;
+}
+
+QMenu *TFormatBar::colorMenu(bool mark)
+{
+    auto *menu = new QMenu(m_window);
+    menu->addAction(mark ? QStringLiteral("None") : QStringLiteral("Default Color"), this,
+                    [this, mark] { mark ? setMarkColor(QColor()) : setTextColor(QColor()); });
+    auto *grid = new QWidget(menu);
+    auto *layout = new QGridLayout(grid);
+    layout->setSpacing(2);
+    layout->setContentsMargins(6, 2, 6, 2);
+    for (int i = 0; i < kPalette.size(); ++i) {
+        auto *swatch = new QToolButton(grid);
+        const QColor color = kPalette[i];
+        swatch->setFixedSize(18, 18);
+        swatch->setAutoRaise(true);
+        swatch->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid palette(mid); }")
+                                  .arg(color.name()));
+        swatch->setToolTip(color.name());
+        connect(swatch, &QToolButton::clicked, this, [this, mark, color, menu] {
+            menu->close();
+            mark ? setMarkColor(color) : setTextColor(color);
+        });
+        layout->addWidget(swatch, i / 5, i % 5);
+    }
+    auto *holder = new QWidgetAction(menu);
+    holder->setDefaultWidget(grid);
+    menu->addAction(holder);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("More Colors..."), this, [this, mark] {
+        const QColor chosen = QColorDialog::getColor(mark ? m_markColor : m_textColor, m_window);
+        if (chosen.isValid())
+            mark ? setMarkColor(chosen) : setTextColor(chosen);
+    });
+    return menu;
+}
+
+void TFormatBar::fillFontNames()
+{
+    const QString current = m_fontName->currentText();
+    QSignalBlocker quiet(m_fontName);
+    m_fontName->clear();
+    for (const QString &name : std::as_const(m_settings.MRUFonts))
+        m_fontName->addItem(name);
+    if (!m_settings.MRUFonts.isEmpty())
+        m_fontName->insertSeparator(m_fontName->count());
+    m_fontName->addItems(QFontDatabase::families());
+    m_fontName->setCurrentText(current);
+}
+
+void TFormatBar::rememberFont(const QString &name)
+{
+    m_settings.MRUFonts.removeAll(name);
+    m_settings.MRUFonts.prepend(name);
+    while (m_settings.MRUFonts.size() > settings::MaxMRUFonts)
+        m_settings.MRUFonts.removeLast();
+    fillFontNames();
+}
+
+QList<int> TFormatBar::sizesFor(const QString &family)
+{
+    if (QFontDatabase::isSmoothlyScalable(family) || QFontDatabase::isScalable(family))
+        return smallcmd::scalableFontSizes();
+    QList<int> sizes = QFontDatabase::pointSizes(family);
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes.isEmpty() ? smallcmd::scalableFontSizes() : sizes;
+}
+
+void TFormatBar::refresh(TDockableForm *doc)
+{
+    if (!doc)
+        return;
+    const bool was = TDockableForm::UpdatingControls;
+    TDockableForm::UpdatingControls = true;
+    const TCharAttributes a = TCharAttributes::from(doc->Editor->currentAttributes());
+    m_actions->action("EditBold")->setChecked(a.style & TCharAttributes::Bold);
+    m_actions->action("EditItalic")->setChecked(a.style & TCharAttributes::Italic);
+    m_actions->action("EditUnderLine")->setChecked(a.style & TCharAttributes::Underline);
+    m_actions->action("EditStrikeOut")->setChecked(a.style & TCharAttributes::StrikeOut);
+    const TParaAttributes p = doc->Editor->paraAttributes();
+    const char *const alignNames[4] = {"EditAlignLeft", "EditAlignRight", "EditCenter", "EditJustify"};
+    m_actions->action(QLatin1String(alignNames[qBound(0, p.alignment, 3)]))->setChecked(true);
+    m_actions->action("EditBullets")->setChecked(p.numbering == 1);
+    {
+        QSignalBlocker quietName(m_fontName), quietSize(m_fontSize);
+        m_fontName->setCurrentText(a.name);
+        m_fontSize->setCurrentText(a.size > 0 ? QString::number(a.size) : QString());
+    }
+    TDockableForm::UpdatingControls = was;
+}
+
+void TFormatBar::setStyleFlag(int flag, bool on)
+{
+    TDockableForm *doc = active();
+    if (TDockableForm::UpdatingControls || !doc)
+        return;
+    QTextCharFormat f;
+    switch (flag) {
+    case TCharAttributes::Bold: f.setFontWeight(on ? QFont::Bold : QFont::Normal); break;
+    case TCharAttributes::Italic: f.setFontItalic(on); break;
+    case TCharAttributes::Underline: f.setFontUnderline(on); break;
+    case TCharAttributes::StrikeOut: f.setFontStrikeOut(on); break;
+    default: return;
+    }
+    doc->Editor->mergeCurrentAttributes(f);
+    emit formattingChanged();
+}
+
+void TFormatBar::setAlignment(int alignment)
+{
+    TDockableForm *doc = active();
+    if (TDockableForm::UpdatingControls || !doc)
+        return;
+    TParaAttributes p = doc->Editor->paraAttributes();
+    p.alignment = alignment;
+    doc->Editor->setParaAttributes(p);
+    emit formattingChanged();
+}
+
+void TFormatBar::setNumbering(int numbering)
+{
+    TDockableForm *doc = active();
+    if (TDockableForm::UpdatingControls || !doc)
+        return;
+    TParaAttributes p = doc->Editor->paraAttributes();
+    p.numbering = numbering;
+    doc->Editor->setParaAttributes(p);
+    emit formattingChanged();
+}
+
+void TFormatBar::setFontName(const QString &name)
+{
+    TDockableForm *doc = active();
+    if (TDockableForm::UpdatingControls || !doc || name.isEmpty())
+        return;
+    QTextCharFormat f;
+    f.setFontFamilies({name});
+    doc->Editor->mergeCurrentAttributes(f);
+    rememberFont(name);
+    m_fontName->setCurrentText(name);
+    emit formattingChanged();
+    doc->Editor->setFocus();
+}
+
+bool TFormatBar::setFontSizeText(const QString &text)
+{
+    TDockableForm *doc = active();
+    if (TDockableForm::UpdatingControls || !doc)
+        return false;
+    bool ok = false;
+    const int size = text.trimmed().toInt(&ok);
+    if (!ok || size <= 0) {
+        QMessageBox::critical(m_window, m_window->windowTitle(),
+                              QStringLiteral("'%1' is not a valid integer value").arg(text));
+        return false;
+    }
+    QTextCharFormat f;
+    f.setFontPointSize(size);
+    doc->Editor->mergeCurrentAttributes(f);
+    emit formattingChanged();
+    doc->Editor->setFocus();
+    return true;
+}
+
+void TFormatBar::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    QAction *button = m_actions->action("EditFontColor");
+    button->setIcon(colorBarIcon(QIcon::fromTheme(QStringLiteral("format-text-color")),
+                                 color.isValid() ? color : m_window->palette().windowText().color()));
+    TDockableForm *doc = active();
+    if (TDockableForm::UpdatingControls || !doc)
+        return;
+    QTextCharFormat f;
+    if (color.isValid())
+        f.setForeground(color);
+    else
+        f.clearForeground();
+    if (color.isValid()) {
+        doc->Editor->mergeCurrentAttributes(f);
+    } else {
+        // The automatic colour: the text's own colour is taken away.
+        TCharAttributes a = doc->Editor->selAttributes();
+        a.color = QColor();
+        doc->Editor->setSelAttributes(a);
+    }
+    emit formattingChanged();
+}
+
+void TFormatBar::setMarkColor(const QColor &color)
+{
+    m_markColor = color;
+    QAction *button = m_actions->action("EditMark");
+    button->setIcon(colorBarIcon(QIcon::fromTheme(QStringLiteral("draw-highlight")),
+                                 color.isValid() ? color : m_window->palette().base().color()));
+    TDockableForm *doc = active();
+    if (TDockableForm::UpdatingControls || !doc)
+        return;
+    QTextCharFormat f;
+    f.setBackground(color.isValid() ? QBrush(color) : QBrush(Qt::NoBrush));
+    doc->Editor->mergeCurrentAttributes(f);
+    emit formattingChanged();
+}
+
+void TFormatBar::stepIndent(bool increase)
+{
+    TDockableForm *doc = active();
+    if (!doc || TDockableForm::PixelsPerPoint <= 0)
+        return;
+    const double step = doc->Ruler->state().RulerDist / TDockableForm::PixelsPerPoint;
+    TParaAttributes p = doc->Editor->paraAttributes();
+    p.firstIndent = increase ? smallcmd::increasedIndent(p.firstIndent, step)
+                             : smallcmd::decreasedIndent(p.firstIndent, p.leftIndent, step);
+    doc->Editor->setParaAttributes(p);
+    doc->selectionChanged();
+    emit formattingChanged();
+}
