@@ -23,6 +23,9 @@ public:
     // the dock manager lets it go whenever the window leaves a floating place.
     void releaseNativeWindow() { destroy(); }
 
+    // The picture of its tab (an image index): any dockable window has 77.
+    virtual int tabImage() const { return 77; }
+
     // -1 once the window has been closed out of a host.
     int Tag = 0;
 

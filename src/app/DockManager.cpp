@@ -5,8 +5,11 @@
 #include "DockGrabber.h"
 #include "PageControl.h"
 #include "TabDockHost.h"
+#include "commands/IconTable.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QIcon>
 #include <QRubberBand>
 #include <QStackedWidget>
 #include <QStyle>
@@ -106,7 +109,18 @@ void TDockManager::updateLabel(QWidget *page)
     }
     if (QTabWidget *strip = stripOf(page)) {
         auto *window = qobject_cast<TCustomDockableForm *>(page);
-        strip->setTabText(strip->indexOf(page), window ? window->ShortName() : page->windowTitle());
+        const int index = strip->indexOf(page);
+        const QString text = window ? window->ShortName() : page->windowTitle();
+        const int image = window ? window->tabImage() : 77;
+        // Asked on every keystroke: a tab bar relays itself out on each change.
+        if (strip->tabText(index) == text && page->property("tabImage").toInt() == image)
+            return;
+        page->setProperty("tabImage", image);
+        strip->setTabText(index, text);
+        static QHash<int, QIcon> pictures;
+        if (!pictures.contains(image))
+            pictures.insert(image, QIcon::fromTheme(icons::nameFor(image)));
+        strip->setTabIcon(index, pictures.value(image));
     }
 }
 
@@ -167,6 +181,7 @@ void TDockManager::dockIntoStrip(TCustomDockableForm *window, QTabWidget *strip,
         undock(window);
         index = strip->insertTab(index, window, window->ShortName());
         window->show();
+        updateLabel(window);
     }
     strip->setCurrentWidget(window);
     updateGrabber(window);

@@ -96,7 +96,11 @@ private:
     void leftConjoin(TConjoinDockHost *host);
     void makePending(QWidget *host);
     void updateGrabber(TCustomDockableForm *window);
+public:
+    // The text and picture of a window's tab, or its host's caption.
     void updateLabel(QWidget *page);
+
+private:
 
     TPageControl *m_main;
     QRubberBand *m_outline;

@@ -109,6 +109,11 @@ bool TDockableForm::isModified() const
     return Editor->document()->isModified();
 }
 
+int TDockableForm::tabImage() const
+{
+    return docstatus::documentTabImage(isModified());
+}
+
 void TDockableForm::applySettings(const TSettings &settings)
 {
     Ruler->setVisible(settings.Ruler);

@@ -34,6 +34,8 @@ public:
     // The document's modified flag, told to the status bar and the tab.
     void setModified(bool modified);
     bool isModified() const;
+    // 105, or 106 while modified.
+    int tabImage() const override;
 
     // The display settings every document follows: ruler, word wrap,
     // background, link detection, non-printing symbols, word-wise selection,

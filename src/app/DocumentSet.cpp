@@ -159,6 +159,8 @@ TDockableForm *TDocumentSet::NewTab(const QString &name)
     });
     const int index = m_pages->addTab(doc, doc->ShortName());
     m_pages->setCurrentIndex(index);
+    m_dock->updateLabel(doc);
+    connect(doc, &TDockableForm::modifiedChanged, this, [this, doc] { m_dock->updateLabel(doc); });
     setActive(doc);
     doc->Editor->setFocus();
     return doc;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include <X11/XKBlib.h>
+#include <X11/keysym.h>
 
 namespace lockkeys {
 
@@ -26,6 +27,19 @@ State read()
     state.known = indicator("Caps Lock", &state.caps);
     state.known = indicator("Num Lock", &state.num) && state.known;
     return state;
+}
+
+void toggle(bool capsLock)
+{
+    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display *display = x11 ? x11->display() : nullptr;
+    if (!display)
+        return;
+    const State now = read();
+    const unsigned mask = capsLock ? unsigned(LockMask) : XkbKeysymToModifiers(display, XK_Num_Lock);
+    const bool on = capsLock ? now.caps : now.num;
+    XkbLockModifiers(display, XkbUseCoreKbd, mask, on ? 0 : mask);
+    XSync(display, False);
 }
 
 } // namespace lockkeys

@@ -12,5 +12,7 @@ struct State {
 };
 
 State read();
+// Switches Caps Lock (or Num Lock) over, as pressing the key would.
+void toggle(bool capsLock);
 
 } // namespace lockkeys

@@ -16,6 +16,7 @@
 #include "InstanceChannel.h"
 #include "LockKeys.h"
 #include "PageControl.h"
+#include "StatusPanel.h"
 #include "TrayControl.h"
 #include "editor/RichEditPro.h"
 
@@ -125,24 +126,55 @@ void TMainForm::ApplySettings()
 
 void TMainForm::buildStatusBar()
 {
-    // Panel widths at 96 dpi; panel 0 takes what is left, panel 2 (page
-    // count) is sized when page counting is on.
-    const int widths[] = {0, 120, 0, 80, 80, 85, 44, 40};
-    const qreal scale = logicalDpiX() / 96.0;
-    for (int i = 0; i < 8; ++i) {
-        auto *label = new QLabel(this);
-        label->setObjectName(QStringLiteral("Panel%1").arg(i));
-        if (widths[i] > 0)
-            label->setFixedWidth(qRound(widths[i] * scale));
+    // Widths at 96 pixels per inch, scaled on other screens; panel 0 (hints)
+    // and panel 8 take what is left, panel 2 (page count) is sized when page
+    // counting is on.
+    const int widths[9] = {0, 120, 0, 80, 80, 70, 44, 40, 0};
+    const int scaledWidths[9] = {0, 120, 0, 80, 80, 85, 44, 40, 0};
+    const int dpi = logicalDpiX();
+    const char *const hints[9] = {"", "Go to Line", "Go to Page", "", "", "Highlighter", "", "", ""};
+    for (int i = 0; i < 9; ++i) {
+        auto *panel = new TStatusPanel(this);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+        const int width = dpi == 96 ? widths[i] : qRound(scaledWidths[i] * dpi / 96.0);
+        if (width > 0)
+            panel->setFixedWidth(width);
+        if (i > 0)
+            panel->setAlignment(Qt::AlignCenter);
+        if (*hints[i])
+            panel->setToolTip(QLatin1String(hints[i]));
         if (i == 0)
-            statusBar()->addWidget(label, 1);
+            statusBar()->addWidget(panel, 1);
         else
-            statusBar()->addPermanentWidget(label);
-        m_panels << label;
+            statusBar()->addPermanentWidget(panel, i == 8 ? 1 : 0);
+        m_panels << panel;
     }
     m_panels[2]->hide();
-    m_panels[6]->setText(QStringLiteral("CAPS"));
-    m_panels[7]->setText(QStringLiteral("NUM"));
+    m_panels[8]->setMinimumWidth(0);
+    m_panels[6]->setPanelText(QStringLiteral("CAPS"));
+    m_panels[7]->setPanelText(QStringLiteral("NUM"));
+    auto trigger = [this](const char *command) {
+        return [this, command] {
+            if (QAction *a = m_actions->action(QLatin1String(command)); a && a->isEnabled())
+                a->trigger();
+        };
+    };
+    connect(m_panels[1], &TStatusPanel::doubleClicked, this, trigger("EditGotoLine"));
+    connect(m_panels[2], &TStatusPanel::doubleClicked, this, trigger("EditGotoPage"));
+    connect(m_panels[4], &TStatusPanel::doubleClicked, this, [this] {
+        if (TDockableForm *doc = m_documents->ActiveDocument()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+            QCoreApplication::sendEvent(doc->Editor, &press);
+        }
+    });
+    connect(m_panels[6], &TStatusPanel::doubleClicked, this, [this] {
+        lockkeys::toggle(true);
+        updateLockPanels();
+    });
+    connect(m_panels[7], &TStatusPanel::doubleClicked, this, [this] {
+        lockkeys::toggle(false);
+        updateLockPanels();
+    });
     updateLockPanels();
 }
 
@@ -282,11 +314,11 @@ void TMainForm::watchDocument(TDockableForm *doc)
                 apply(args...);
         };
     };
-    connect(doc, &TDockableForm::caretText, this, forActive([this](const QString &text) { m_panels[1]->setText(text); }));
+    connect(doc, &TDockableForm::caretText, this, forActive([this](const QString &text) { m_panels[1]->setPanelText(text); }));
     connect(doc, &TDockableForm::modifiedChanged, this,
-            forActive([this](bool modified) { m_panels[3]->setText(docstatus::modifiedPanel(modified)); }));
+            forActive([this](bool modified) { m_panels[3]->setPanelText(docstatus::modifiedPanel(modified)); }));
     connect(doc, &TDockableForm::insertModeChanged, this,
-            forActive([this](bool insert) { m_panels[4]->setText(docstatus::insertPanel(insert)); }));
+            forActive([this](bool insert) { m_panels[4]->setPanelText(docstatus::insertPanel(insert)); }));
     doc->Editor->installEventFilter(this);
     doc->Editor->viewport()->installEventFilter(this);
     doc->Editor->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -310,8 +342,8 @@ void TMainForm::watchDocument(TDockableForm *doc)
 void TMainForm::showDocumentState(TDockableForm *doc)
 {
     doc->selectionChanged();
-    m_panels[3]->setText(docstatus::modifiedPanel(doc->Editor->document()->isModified()));
-    m_panels[4]->setText(docstatus::insertPanel(doc->InsertMode));
+    m_panels[3]->setPanelText(docstatus::modifiedPanel(doc->Editor->document()->isModified()));
+    m_panels[4]->setPanelText(docstatus::insertPanel(doc->InsertMode));
 }
 
 void TMainForm::buildMenus()

@@ -17,6 +17,7 @@ class TDocumentFiles;
 class TDocumentSet;
 class TDockableForm;
 class TTrayControl;
+class TStatusPanel;
 class TActionList;
 class TViewCommands;
 class TEditCommands;
@@ -49,8 +50,8 @@ public:
     void ApplySettings();
     QTabWidget *MainPageControl() const { return m_pages; }
     QMenu *windowMenu() const { return m_windowMenu; }
-    // Status bar panels 0 (hints) to 7 (NUM).
-    QLabel *panel(int index) const { return m_panels.value(index); }
+    // Status bar panels 0 (hints) to 8 (the rest).
+    TStatusPanel *panel(int index) const { return m_panels.value(index); }
     QMenu *pagesPopup() const { return m_pagesPopup; }
     QMenu *documentPopup() const { return m_documentPopup; }
     TActionList *actions() const { return m_actions; }
@@ -115,7 +116,7 @@ private:
     TEditCommands *m_edit = nullptr;
     TFormatBar *m_format = nullptr;
     bool m_commandUpdatePending = false;
-    QList<QLabel *> m_panels;
+    QList<TStatusPanel *> m_panels;
     TTrayControl *m_tray = nullptr;
     instance::TInstanceServer *m_server = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include "app/StatusPanel.h"
 #include <QtTest>
 
 #include <X11/XKBlib.h>
