@@ -181,6 +181,7 @@ void TDockManager::dockIntoStrip(TCustomDockableForm *window, QTabWidget *strip,
         undock(window);
         index = strip->insertTab(index, window, window->ShortName());
         window->show();
+        window->setProperty("tabImage", QVariant()); // a new tab has no picture yet
         updateLabel(window);
     }
     strip->setCurrentWidget(window);

@@ -1,0 +1,215 @@
+#include "app/DockableForm.h"
+#include "app/DocumentSet.h"
+#include "app/EditCommands.h"
+#include "app/FormatBar.h"
+#include "app/MainForm.h"
+#include "app/StatusPanel.h"
+#include "app/ViewCommands.h"
+#include "commands/ActionList.h"
+#include "editor/RichEditPro.h"
+#include "editor/anlRuler.h"
+#include "settings/ColorValue.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolBar>
+
+// The commands through the main window, as a user reaches them.
+class TestCommands : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    TMainForm *m_form = nullptr;
+
+    TDockableForm *doc() const { return m_form->documents()->ActiveDocument(); }
+    QAction *action(const char *name) const { return m_form->actions()->action(QLatin1String(name)); }
+    bool boldAt(int position) const
+    {
+        QTextCursor c(doc()->Editor->document());
+        c.setPosition(position + 1);
+        return c.charFormat().fontWeight() >= QFont::Bold;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
+    }
+    void init()
+    {
+        m_form = new TMainForm;
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        m_form->documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+    }
+    void cleanup() { delete m_form; }
+
+    void boldWordAtTheCaretAndNoWritesWhileRefreshing()
+    {
+        doc()->Editor->setText("plain words here");
+        doc()->Editor->setSelection(8, 0); // inside "words"
+        QTest::keyClick(doc()->Editor, Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(boldAt(6));
+        QVERIFY(boldAt(10));
+        QVERIFY(!boldAt(2));
+        QVERIFY(!boldAt(13));
+        QCOMPARE(doc()->Editor->text(), QStringLiteral("plain words here"));
+
+        // The bar follows the caret; refreshing it writes nothing back.
+        m_form->updateCommands();
+        QVERIFY(action("EditBold")->isChecked());
+        doc()->Editor->setSelection(1, 0);
+        m_form->updateCommands();
+        QVERIFY(!action("EditBold")->isChecked());
+        const QByteArray before = doc()->Editor->saveToData(TRichEditPro::SF_RTF);
+        TDockableForm::UpdatingControls = true;
+        action("EditItalic")->trigger();
+        m_form->formatBar()->setAlignment(2);
+        m_form->formatBar()->setFontName("Liberation Mono");
+        TDockableForm::UpdatingControls = false;
+        QCOMPARE(doc()->Editor->saveToData(TRichEditPro::SF_RTF), before);
+
+        // Alignment and bullets from their keys and buttons.
+        QTest::keyClick(doc()->Editor, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(doc()->Editor->paraAttributes().alignment, 2);
+        action("EditBullets")->trigger();
+        QCOMPARE(doc()->Editor->paraAttributes().numbering, 1);
+    }
+
+    void windowStyles()
+    {
+        TViewCommands *view = m_form->viewCommands();
+        QList<QToolBar *> bars = m_form->actions()->toolbars();
+        QCOMPARE(bars.size(), 5);
+        action("ViewStyleNotepad")->trigger();
+        for (QToolBar *b : bars)
+            QVERIFY2(b->isHidden(), qPrintable(b->windowTitle()));
+        QVERIFY(doc()->Ruler->isHidden());
+        QVERIFY(!m_form->statusBar()->isHidden());
+        QVERIFY(!m_form->settings().Ruler);
+        m_form->documents()->NewTab("Untitled");
+        view->updateTicks();
+        QVERIFY(action("ViewStyleNotepad")->isChecked());
+
+        action("ViewStyleClassic")->trigger();
+        QVERIFY(!bars[0]->isHidden() && !bars[1]->isHidden());
+        QVERIFY(bars[2]->isHidden() && bars[3]->isHidden() && bars[4]->isHidden());
+        for (TDockableForm *d : m_form->documents()->DocumentList())
+            QVERIFY(!d->Ruler->isHidden());
+        QVERIFY(action("ViewStyleClassic")->isChecked());
+        action("ViewMailBar")->trigger(); // now no style matches
+        QVERIFY(!action("ViewStyleClassic")->isChecked() && !action("ViewStyleAdvanced")->isChecked());
+        action("ViewStyleAdvanced")->trigger();
+        for (QToolBar *b : bars)
+            QVERIFY(!b->isHidden());
+
+        // Default buttons: Save As waits hidden on the Standard toolbar.
+        QVERIFY(m_form->actions()->toolbarEntry("Standard Toolbar", "FileNewCmd")->isVisible());
+        QVERIFY(!m_form->actions()->toolbarEntry("Standard Toolbar", "FileSaveAsCmd")->isVisible());
+        QVERIFY(!m_form->actions()->toolbarEntry("Insert Bar", "InsertSignature")->isVisible());
+    }
+
+    void backgroundAndIndents()
+    {
+        m_form->viewCommands()->setBackground(Qt::white);
+        QCOMPARE(colorFromTColor(m_form->settings().FontColor), QColor(Qt::black));
+        QCOMPARE(colorFromTColor(m_form->settings().Background), QColor(Qt::white));
+        m_form->viewCommands()->chooseColor = [](const QColor &) { return QColor(0, 0, 64); };
+        action("EditBackColor")->trigger();
+        QCOMPARE(colorFromTColor(m_form->settings().FontColor), QColor(255, 255, 191));
+
+        doc()->Editor->setText("indented");
+        TParaAttributes p = doc()->Editor->paraAttributes();
+        p.firstIndent = 0;
+        p.leftIndent = -20;
+        doc()->Editor->setParaAttributes(p);
+        doc()->selectionChanged();
+        QTest::keyClick(doc()->Editor, Qt::Key_BracketLeft, Qt::ControlModifier);
+        QCOMPARE(doc()->Editor->paraAttributes().firstIndent, 20.0);
+        const double step = doc()->Ruler->state().RulerDist / TDockableForm::PixelsPerPoint;
+        action("EditIncrease")->trigger();
+        QCOMPARE(doc()->Editor->paraAttributes().firstIndent, std::round((20.0 + step) / step) * step);
+    }
+
+    void zoomCommandsAndBox()
+    {
+        TRichEditPro *e = doc()->Editor;
+        QTest::keyClick(e, Qt::Key_F1, Qt::ControlModifier);
+        QCOMPARE(e->zoomNumerator(), 6);
+        QCOMPARE(e->zoomDenominator(), 5);
+        QCOMPARE(m_form->viewCommands()->zoomBox()->currentText(), QStringLiteral("120%"));
+        action("EditLarger")->trigger();
+        QCOMPARE(e->zoomNumerator(), 36);
+        QCOMPARE(e->zoomDenominator(), 25);
+        QVERIFY(m_form->viewCommands()->zoomToText("75%%"));
+        QCOMPARE(e->zoomFactor(), 0.75);
+        QVERIFY(m_form->viewCommands()->zoomToText("250"));
+        QCOMPARE(e->zoomFactor(), 2.5);
+        action("EditNormalZoom")->trigger();
+        QCOMPARE(e->zoomFactor(), 1.0);
+    }
+
+    void editorStateEnablesCommands()
+    {
+        doc()->Editor->setText("some text");
+        doc()->Editor->setSelection(0, 0);
+        m_form->updateCommands();
+        QVERIFY(!action("EditCutCmd")->isEnabled());
+        QVERIFY(!action("EditCopyCmd")->isEnabled());
+        doc()->Editor->setSelection(0, 4);
+        m_form->updateCommands();
+        QVERIFY(action("EditCutCmd")->isEnabled());
+        QVERIFY(action("EditCopyCmd")->isEnabled());
+        QVERIFY(!action("EditRedoCmd")->isEnabled());
+        // Commands of later work stay in the menus, disabled.
+        QVERIFY(!action("ToolsSpell")->isEnabled());
+        QVERIFY(!action("FilePrintCmd")->isEnabled());
+
+        // The symbol keys and Page Break.
+        doc()->Editor->setSelection(4, 0);
+        QTest::keyClick(doc()->Editor, Qt::Key_Minus, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(doc()->Editor->text(), QStringLiteral("some\u2014 text"));
+        action("InsertDotsCmd")->trigger();
+        QCOMPARE(doc()->Editor->text(), QStringLiteral("some\u2014\u2026 text"));
+    }
+
+    void signatureFromAFile()
+    {
+        QFile f(m_dir.filePath("signature.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("--\r\nA. Writer");
+        f.close();
+        m_form->settings().SignatureLocation = f.fileName();
+        doc()->Editor->setText("Dear all,XY");
+        doc()->Editor->setSelection(9, 2);
+        action("InsertSignature")->trigger();
+        QCOMPARE(doc()->Editor->text(), QStringLiteral("Dear all,--\r\nA. Writer"));
+        QCOMPARE(doc()->Editor->selStart(), 9);
+        QCOMPARE(doc()->Editor->selLength(), 0);
+        QStringList warnings;
+        m_form->editCommands()->warn = [&warnings](const QString &m) { warnings << m; };
+        m_form->settings().SignatureLocation = m_dir.filePath("missing.txt");
+        action("InsertSignature")->trigger();
+        QCOMPARE(warnings, QStringList{"Signature file not found!"});
+    }
+
+    void statusPanels()
+    {
+        QCOMPARE(m_form->panel(1)->toolTip(), QStringLiteral("Go to Line"));
+        QCOMPARE(m_form->panel(5)->toolTip(), QStringLiteral("Highlighter"));
+        QCOMPARE(m_form->panel(4)->panelText(), QStringLiteral("Insert"));
+        // A double click on panel 4 is the Insert key.
+        QTest::mouseDClick(m_form->panel(4), Qt::LeftButton);
+        QCOMPARE(m_form->panel(4)->panelText(), QStringLiteral("Overwrite"));
+        QVERIFY(doc()->Editor->overwriteMode());
+    }
+};
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"
