@@ -126,9 +126,8 @@ void TMainForm::ApplySettings()
 
 void TMainForm::buildStatusBar()
 {
-    // Widths at 96 pixels per inch, scaled on other screens; panel 0 (hints)
-    // and panel 8 take what is left, panel 2 (page count) is sized when page
-    // counting is on.
+    // Widths at 96 pixels per inch, scaled on other screens; panel 8 takes
+    // what is left, panel 2 (page count) is sized when page counting is on.
     const int widths[9] = {0, 120, 0, 80, 80, 70, 44, 40, 0};
     const int scaledWidths[9] = {0, 120, 0, 80, 80, 85, 44, 40, 0};
     const int dpi = logicalDpiX();
@@ -143,10 +142,11 @@ void TMainForm::buildStatusBar()
             panel->setAlignment(Qt::AlignCenter);
         if (*hints[i])
             panel->setToolTip(QLatin1String(hints[i]));
+        // Panel 0 is the hint: the status bar's own message, which covers
+        // all the panels while a hint shows and is nothing otherwise.
         if (i == 0)
-            statusBar()->addWidget(panel, 1);
-        else
-            statusBar()->addPermanentWidget(panel, i == 8 ? 1 : 0);
+            panel->hide();
+        statusBar()->addWidget(panel, i == 8 ? 1 : 0);
         m_panels << panel;
     }
     m_panels[2]->hide();
