@@ -219,6 +219,8 @@ bool TDocumentSet::Close(TDockableForm *doc)
         if (answer == Answer::Yes && (!save || !save(doc)))
             return false;
     }
+    if (beforeClose)
+        beforeClose(doc);
     if (m_documents.size() == 1) {
         resetToUntitled(doc);
         return true;

@@ -55,6 +55,8 @@ public:
     // file layer; the set only asks through these.
     std::function<Answer(TDockableForm *)> askSave;
     std::function<bool(TDockableForm *)> save;
+    // Told when a document is about to close, after its save question.
+    std::function<void(TDockableForm *)> beforeClose;
     // Prepares a window for an empty document (settings, template).
     std::function<void(TDockableForm *)> initDocument;
 

@@ -10,6 +10,7 @@
 #include "editor/PasteSpecialDialog.h"
 #include "editor/RichEditPro.h"
 #include "settings/Settings.h"
+#include "settings/SettingsLists.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
@@ -229,7 +230,7 @@ void TEditCommands::insertSignature(TDockableForm *doc)
     const QString location = m_settings.SignatureLocation;
     if (location == QLatin1String("[Registry]")) {
         const TSettingsStore store;
-        text = store.readString(QStringLiteral("Signature"), QString(), QString());
+        text = settingslists::readSignature(store);
     } else if (!location.isEmpty()) {
         QByteArray data;
         if (!byteio::readFile(location, data)) {

@@ -6,7 +6,9 @@
 #include "DockableForm.h"
 #include "DocumentSet.h"
 #include "DocumentFiles.h"
+#include "AutosaveControl.h"
 #include "EditCommands.h"
+#include "StoreMenus.h"
 #include "FormatBar.h"
 #include "ViewCommands.h"
 #include "commands/ActionList.h"
@@ -79,6 +81,8 @@ TMainForm::TMainForm(QWidget *parent)
     };
     m_documents->initDocument = [this](TDockableForm *doc) { doc->initDocument(m_settings); };
     m_files = new TDocumentFiles(m_documents, m_settings, this);
+    m_autosave = new TAutosave(m_documents, datafolders::privateTempFolder(), this);
+    m_documents->beforeClose = [this](TDockableForm *doc) { m_stores->RecordBookmarkPositions(doc); };
     m_documents->save = [this](TDockableForm *doc) { return m_files->Save(doc); };
     connect(m_documents, &TDocumentSet::activeDocumentChanged, this, [this](TDockableForm *doc) {
         updateCaption(doc ? doc->ShortName() : QStringLiteral("Untitled"));
@@ -112,6 +116,7 @@ TMainForm::TMainForm(QWidget *parent)
 
 void TMainForm::ApplySettings()
 {
+    m_autosave->setInterval(m_settings.AutoSaveInterval);
     for (TDockableForm *doc : m_documents->DocumentList())
         doc->applySettings(m_settings);
     // Changing a window flag hides the window: only when it really changes,
@@ -376,8 +381,13 @@ void TMainForm::buildMenus()
     a->bind(QStringLiteral("FilePrevious"), [this] { m_documents->Previous(); })
         ->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
 
-    a->fillPlace = [this, active](const QString &place, QMenu *menu, QAction *before) {
-        if (place == QLatin1String("Import")) {
+    QMenu *recentMenu = nullptr;
+    QAction *recentPlace = nullptr;
+    a->fillPlace = [this, active, &recentMenu, &recentPlace](const QString &place, QMenu *menu, QAction *before) {
+        if (place == QLatin1String("RecentFiles")) {
+            recentMenu = menu;
+            recentPlace = before;
+        } else if (place == QLatin1String("Import")) {
             for (int i = 0; i < TDocumentFiles::importEntries().size(); ++i) {
                 auto *entry = new QAction(QString::fromLatin1(TDocumentFiles::importEntries()[i].caption), menu);
                 connect(entry, &QAction::triggered, this, [this, i] { m_files->Import(i); });
@@ -392,6 +402,10 @@ void TMainForm::buildMenus()
         }
     };
     a->buildMenuBar(menuBar());
+    a->fillPlace = nullptr; // it captured locals
+    m_stores = new TStoreMenus(this, a, m_documents, m_files, m_store, m_settings);
+    if (recentMenu)
+        m_stores->makeRecentEntries(recentMenu, recentPlace);
     m_windowMenu = a->menu(QStringLiteral("WindowMenu"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { m_documents->fillWindowMenu(m_windowMenu); });
 
@@ -431,6 +445,10 @@ void TMainForm::buildMenus()
         return nullptr;
     };
     a->dropDownFor = [this](const QString &command) -> QMenu * {
+        if (command == QLatin1String("FileOpenCmd"))
+            return m_stores->openDropDown();
+        if (command == QLatin1String("ToolsOpenBookmarks"))
+            return m_stores->bookmarksDropDown();
         if (command == QLatin1String("ToolsImport"))
             return m_actions->menu(QStringLiteral("ToolsImportMenu"));
         if (command == QLatin1String("ToolsExport"))
@@ -520,5 +538,20 @@ void TMainForm::closeEvent(QCloseEvent *event)
         return;
     }
     saveSettings();
+    m_autosave->RemoveAutosaveFiles();
     event->accept();
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // Once, before a file named on the command line is opened.
+    QTimer::singleShot(0, this, [this] {
+        m_autosave->OfferRecovery();
+        if (TDockableForm *doc = m_documents->ActiveDocument())
+            doc->Editor->setFocus();
+    });
 }

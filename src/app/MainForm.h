@@ -22,6 +22,8 @@ class TActionList;
 class TViewCommands;
 class TEditCommands;
 class TFormatBar;
+class TAutosave;
+class TStoreMenus;
 namespace instance {
 class TInstanceServer;
 }
@@ -58,6 +60,8 @@ public:
     TViewCommands *viewCommands() const { return m_view; }
     TEditCommands *editCommands() const { return m_edit; }
     TFormatBar *formatBar() const { return m_format; }
+    TAutosave *autosave() const { return m_autosave; }
+    TStoreMenus *stores() const { return m_stores; }
     // Enabling by the active editor's state and the bars' ticks; done at the
     // next idle moment after anything that may change them.
     void updateCommands();
@@ -86,6 +90,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -116,6 +121,9 @@ private:
     TEditCommands *m_edit = nullptr;
     TFormatBar *m_format = nullptr;
     bool m_commandUpdatePending = false;
+    TAutosave *m_autosave = nullptr;
+    TStoreMenus *m_stores = nullptr;
+    bool m_shown = false;
     QList<TStatusPanel *> m_panels;
     TTrayControl *m_tray = nullptr;
     instance::TInstanceServer *m_server = nullptr;

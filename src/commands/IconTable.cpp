@@ -30,7 +30,7 @@ QString nameFor(int imageIndex)
         {73, "mail-send"}, {74, "office-address-book"}, {75, "document-encrypt"}, {76, "document-edit"},
         {77, "view-list-text"}, {78, "view-sort-ascending"}, {79, "text-html"}, {80, "plugins"},
         {81, "document-new-from-template"}, {82, "bookmarks"}, {83, "code-context"}, {84, "document-import"},
-        {85, "document-export"}, {98, "view-preview"}, {103, "insert-text"}, {104, "x-office-document"},
+        {85, "document-export"}, {86, "bookmark-new"}, {98, "view-preview"}, {103, "insert-text"}, {104, "x-office-document"},
         {kDocument, "text-x-generic"}, {kModifiedDocument, "document-edit"},
     };
     const char *name = names.value(imageIndex, nullptr);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -40,6 +41,10 @@ private slots:
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath("config")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
+        // Autosave copies and sockets go to a private folder of this run only.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("runtime"))));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("runtime")));
+        QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     void init()
     {

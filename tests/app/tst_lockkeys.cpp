@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include "app/StatusPanel.h"
+#include <QDir>
 #include <QtTest>
 
 #include <X11/XKBlib.h>
@@ -32,6 +33,10 @@ private slots:
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data"))));
+        // Autosave copies and sockets go to a private folder of this run only.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("runtime"))));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("runtime")));
+        QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void panelsFollowTheKeyboard()

@@ -17,6 +17,7 @@
 #include <future>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QDir>
 #include <QtTest>
 
 class TestMainForm : public QObject
@@ -45,6 +46,10 @@ void TestMainForm::initTestCase()
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data"))));
+    // Autosave copies and sockets go to a private folder of this run only.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("runtime"))));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("runtime")));
+    QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestMainForm::firstStartAndClose()
