@@ -1,0 +1,266 @@
+#include "app/Autosave.h"
+#include "app/AutosaveControl.h"
+#include "app/DockableForm.h"
+#include "app/DocumentFiles.h"
+#include "app/DocumentSet.h"
+#include "app/MainForm.h"
+#include "app/RecentFiles.h"
+#include "app/StoreMenus.h"
+#include "app/Templates.h"
+#include "commands/ActionList.h"
+#include "common/ByteIO.h"
+#include "editor/RichEditPro.h"
+#include "settings/DataFolders.h"
+#include "settings/SettingsLists.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <unistd.h>
+
+// Autosave and recovery, recent files, bookmarks and templates.
+class TestAutosave : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_folder; // the private temporary folder of this run
+
+    static QByteArray read(const QString &file)
+    {
+        QByteArray data;
+        byteio::readFile(file, data);
+        return data;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.filePath("runtime")));
+        QDir().mkpath(m_dir.filePath("runtime"));
+        QFile::setPermissions(m_dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_folder = datafolders::privateTempFolder();
+        QVERIFY(!m_folder.isEmpty());
+        QVERIFY(m_folder.startsWith(m_dir.path()));
+        QCOMPARE(QFileInfo(m_folder).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    }
+
+    void numberingAndRemoval()
+    {
+        const QString folder = m_dir.filePath("numbering");
+        QDir().mkpath(folder);
+        QString error;
+        // Three documents, the second and third modified: copies 1 and 2.
+        QVERIFY(autosave::write(folder, {{"/d/b.rtf", "{\\rtf1 b}", {}}, {"Untitled", "{\\rtf1 c}", {}}}, &error));
+        QCOMPARE(read(autosave::fileName(folder, 1)), QByteArray("/d/b.rtf\r\n{\\rtf1 b}"));
+        QCOMPARE(read(autosave::fileName(folder, 2)), QByteArray("Untitled\r\n{\\rtf1 c}"));
+        QVERIFY(autosave::write(folder, {{"/d/a", "A", {}}, {"/d/b", "B", {}}, {"/d/c", "C", {}}}, &error));
+        // A later tick with one modified document leaves the older 2 and 3.
+        QVERIFY(autosave::write(folder, {{"/d/c", "C2", {}}}, &error));
+        QCOMPARE(autosave::countRun(folder), 3);
+        QCOMPARE(read(autosave::fileName(folder, 2)), QByteArray("/d/b\r\nB"));
+        // A stray number after a gap survives the removal of the run, and
+        // every removed file is overwritten first (seen through a hard link).
+        QVERIFY(byteio::writeFileAtomically(autosave::fileName(folder, 5), "stray"));
+        QCOMPARE(::link(QFile::encodeName(autosave::fileName(folder, 1)).constData(),
+                        QFile::encodeName(folder + "/witness").constData()), 0);
+        autosave::removeRun(folder);
+        QCOMPARE(autosave::countRun(folder), 0);
+        QVERIFY(QFileInfo::exists(autosave::fileName(folder, 5)));
+        QVERIFY(!QFileInfo::exists(autosave::fileName(folder, 3)));
+        QCOMPARE(read(folder + "/witness"), QByteArray("This file has been deleted!"));
+    }
+
+    void intervalZeroWritesNothing()
+    {
+        TMainForm form;
+        form.settings().AutoSaveInterval = 0;
+        form.ApplySettings();
+        QVERIFY(!form.autosave()->isRunning());
+        form.settings().AutoSaveInterval = 5;
+        form.ApplySettings();
+        QVERIFY(form.autosave()->isRunning());
+        form.settings().AutoSaveInterval = 0;
+        form.ApplySettings();
+        QVERIFY(!form.autosave()->isRunning());
+        QCOMPARE(autosave::countRun(m_folder), 0);
+    }
+
+    void recoveryAfterAKill()
+    {
+        // The helper writes its copies and is killed before it can clean up.
+        QProcess helper;
+        helper.setProcessChannelMode(QProcess::SeparateChannels);
+        helper.start(CRASH_HELPER, {m_dir.path()});
+        QVERIFY(helper.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY2_WITH_TIMEOUT((out += helper.readAllStandardOutput()).contains("saved"),
+                                  helper.readAllStandardError().constData(), 20000);
+        ::kill(pid_t(helper.processId()), SIGKILL);
+        QVERIFY(helper.waitForFinished());
+        QCOMPARE(autosave::countRun(m_folder), 3);
+        // No plaintext of the sealed document on disk.
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(!read(autosave::fileName(m_folder, i)).contains("Zebrafinch"));
+
+        TMainForm form;
+        QStringList questions;
+        form.autosave()->confirm = [&questions](const QString &q) {
+            questions << q;
+            return true;
+        };
+        int asked = 0;
+        form.autosave()->passphrase = [&asked] {
+            ++asked;
+            return QByteArray("open sesame");
+        };
+        form.show();
+        QTRY_COMPARE(questions.size(), 1);
+        QCOMPARE(questions.first(), QStringLiteral("Quillora has found automatically saved copies (3). Restore documents?"));
+        QCOMPARE(asked, 1);
+        const QList<TDockableForm *> docs = form.documents()->DocumentList();
+        QCOMPARE(docs.size(), 3); // the first reused the untouched untitled window
+        QCOMPARE(docs[0]->Path(), m_dir.filePath("letter.rtf"));
+        QCOMPARE(docs[0]->Editor->text(), QStringLiteral("Dear Sir, the letter"));
+        QCOMPARE(docs[0]->Format, DocumentFormat::RTF);
+        QVERIFY(docs[0]->isModified());
+        QCOMPARE(docs[1]->Path(), QStringLiteral("Untitled"));
+        QCOMPARE(docs[1]->Format, DocumentFormat::TXT);
+        QCOMPARE(docs[2]->Editor->text(), QStringLiteral("Zebrafinch hides here"));
+        QCOMPARE(docs[2]->Format, DocumentFormat::ETF);
+        QCOMPARE(docs[2]->Passphrase, QByteArray("open sesame"));
+        QVERIFY(docs[2]->isModified());
+
+        // A normal exit removes the copies.
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        form.close();
+        QCOMPARE(autosave::countRun(m_folder), 0);
+    }
+
+    void recentFiles()
+    {
+        TRecentFiles list(4);
+        for (const char *name : {"D", "C", "B", "A"})
+            list.add(QLatin1String(name));
+        QCOMPARE(list.files(), (QStringList{"A", "B", "C", "D"}));
+        QVERIFY(list.add("E"));
+        QCOMPARE(list.files(), (QStringList{"E", "A", "B", "C"}));
+        QVERIFY(!list.add("B"));
+        QCOMPARE(list.files(), (QStringList{"E", "A", "B", "C"}));
+        TRecentFiles paths(4, {"C:/Docs/a.TXT"});
+        QVERIFY(!paths.add("c:/docs/A.txt"));
+        QCOMPARE(paths.files().size(), 1);
+
+        // Through the window: entries in the File menu, written at once.
+        TMainForm form;
+        TStoreMenus *stores = form.stores();
+        for (const QString &f : {"/w/one.txt", "/w/two.rtf"})
+            stores->AddRecentFile(f);
+        QCOMPARE(stores->recentEntries().size(), 4);
+        QCOMPARE(stores->recentEntries()[0]->text(), QStringLiteral("&1 two.rtf"));
+        QCOMPARE(stores->recentEntries()[0]->statusTip(), QStringLiteral("Open this document: /w/two.rtf"));
+        QVERIFY(stores->recentEntries()[1]->isVisible());
+        QVERIFY(!stores->recentEntries()[2]->isVisible());
+        TSettingsStore store;
+        QCOMPARE(settingslists::readRecentFiles(store, 4), (QStringList{"/w/two.rtf", "/w/one.txt"}));
+        // Opening a file puts it in the list; the Open button lists the same.
+        const QString file = m_dir.filePath("opened.txt");
+        QVERIFY(byteio::writeFileAtomically(file, "x"));
+        QVERIFY(form.files()->OpenDocument(file, DocumentFormat::TXT));
+        QCOMPARE(stores->recentFiles().files().first(), file);
+        emit stores->openDropDown()->aboutToShow();
+        QCOMPARE(stores->openDropDown()->actions().size(), 3);
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+    }
+
+    void bookmarks()
+    {
+        const QString file = m_dir.filePath("marked.txt");
+        QVERIFY(byteio::writeFileAtomically(file, "0123456789 bookmarked text"));
+        TMainForm form;
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        TStoreMenus *stores = form.stores();
+        QStringList answers = {"first", "second"};
+        stores->askText = [&answers](const QString &caption, const QString &, const QString &text) {
+            return caption == QLatin1String("New Bookmark") && text == QLatin1String("marked.txt") ? answers.takeFirst()
+                                                                                                  : QString();
+        };
+        QVERIFY(form.files()->OpenDocument(file, DocumentFormat::TXT));
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        doc->Editor->setSelection(3, 0);
+        stores->AddBookmark(doc);
+        doc->Editor->setSelection(5, 0);
+        stores->AddBookmark(doc);
+        // Closing the document moves both to the caret's last place.
+        doc->Editor->setSelection(11, 0);
+        form.documents()->Close(doc);
+        TSettingsStore store;
+        const QList<TBookmark> marks = settingslists::readBookmarks(store);
+        QCOMPARE(marks.size(), 2);
+        for (const TBookmark &m : marks) {
+            QCOMPARE(m.path, file);
+            QCOMPARE(m.position, 11);
+        }
+        // Choosing one opens the file at its place; the menu lists them.
+        stores->openBookmark("&second");
+        QCOMPARE(form.documents()->ActiveDocument()->Path(), file);
+        QCOMPARE(form.documents()->ActiveDocument()->Editor->selStart(), 11);
+        QMenu *edit = form.actions()->menu("EditMenu");
+        emit edit->aboutToShow();
+        QStringList captions;
+        for (QAction *a : edit->actions())
+            if (a->property("bookmarkEntry").toBool() && !a->isSeparator())
+                captions << a->text();
+        QCOMPARE(captions, (QStringList{"first", "second"}));
+        QVERIFY(form.actions()->action("EditAddBookmark")->isEnabled());
+    }
+
+    void templatesMenu()
+    {
+        TMainForm form;
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        form.settings().TemplatesFolder = m_dir.filePath("templates/");
+        QMenu *menu = form.actions()->menu("TemplatesMenu");
+        auto entries = [menu] {
+            QStringList out;
+            for (QAction *a : menu->actions())
+                if (a->property("templateEntry").toBool())
+                    out << a->text() + (a->isEnabled() ? "" : " (disabled)");
+            return out;
+        };
+        emit menu->aboutToShow();
+        QCOMPARE(entries(), QStringList{"(Empty) (disabled)"});
+        QVERIFY(!form.actions()->action("ToolsRemoveTemplate")->isEnabled());
+
+        form.documents()->ActiveDocument()->Editor->setText("Dear reader,");
+        form.stores()->askText = [](const QString &caption, const QString &, const QString &) {
+            return caption == QLatin1String("New Template") ? QStringLiteral("Letter") : QString();
+        };
+        form.actions()->action("ToolsTemplate")->trigger();
+        QVERIFY(QFileInfo::exists(m_dir.filePath("templates/Letter.etm")));
+        QCOMPARE(form.documents()->ActiveDocument()->Path(), QStringLiteral("Untitled"));
+        QVERIFY(templates::save(m_dir.filePath("templates"), "Memo", "{\\rtf1 memo}"));
+        emit menu->aboutToShow();
+        QCOMPARE(entries(), (QStringList{"Memo", "Letter"})); // the listing reversed
+        // Choosing a template fills a new document (this one is modified).
+        form.documents()->ActiveDocument()->setModified(true);
+        form.stores()->newFromTemplate("&Memo");
+        QCOMPARE(form.documents()->DocumentList().size(), 2);
+        QCOMPARE(form.documents()->ActiveDocument()->Editor->text(), QStringLiteral("memo"));
+
+        // "Normal" starts every later new document.
+        form.documents()->ActiveDocument()->Editor->setText("From Normal");
+        form.actions()->action("ToolsSaveAsNormal")->trigger();
+        form.actions()->action("FileNewCmd")->trigger();
+        QCOMPARE(form.documents()->ActiveDocument()->Editor->text(), QStringLiteral("From Normal"));
+    }
+};
+
+QTEST_MAIN(TestAutosave)
+#include "tst_autosave.moc"
