@@ -7,6 +7,7 @@
 #include "DocumentSet.h"
 #include "DocumentFiles.h"
 #include "AutosaveControl.h"
+#include "ConvertCommands.h"
 #include "EditCommands.h"
 #include "StoreMenus.h"
 #include "FormatBar.h"
@@ -412,6 +413,7 @@ void TMainForm::buildMenus()
     m_view = new TViewCommands(this, a, m_documents, m_settings);
     m_edit = new TEditCommands(this, a, m_documents, m_settings);
     m_format = new TFormatBar(this, a, m_documents, m_settings);
+    new TConvertCommands(this, a, m_documents, m_settings);
     auto refresh = [this] {
         if (TDockableForm *doc = m_documents->ActiveDocument())
             doc->selectionChanged();

@@ -1,5 +1,6 @@
 #include "app/DockableForm.h"
 #include "app/DocumentSet.h"
+#include "app/ConvertCommands.h"
 #include "app/EditCommands.h"
 #include "app/FormatBar.h"
 #include "app/MainForm.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QDir>
@@ -202,6 +204,57 @@ private slots:
         m_form->settings().SignatureLocation = m_dir.filePath("missing.txt");
         action("InsertSignature")->trigger();
         QCOMPARE(warnings, QStringList{"Signature file not found!"});
+    }
+
+    void convertMenuOnTheSelection()
+    {
+        TRichEditPro *e = doc()->Editor;
+        e->setText("keep hello (big) world\nnext line");
+        e->setSelection(5, 17);
+        action("ToTitle1")->trigger();
+        QCOMPARE(e->text(), QStringLiteral("keep Hello (Big) World\r\nnext line"));
+        QCOMPARE(e->selText(), QStringLiteral("Hello (Big) World")); // the result stays selected
+        e->undo();
+        QCOMPARE(e->text(), QStringLiteral("keep hello (big) world\r\nnext line"));
+
+        // Join Paragraphs over two paragraphs; Convert items need a selection.
+        e->setSelection(0, int(e->document()->characterCount()) - 1);
+        m_form->updateCommands(); // the idle moment before the next key
+        QTest::keyClick(e, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(e->text(), QStringLiteral("keep hello (big) world next line"));
+        e->setSelection(0, 0);
+        QMenu *convert = m_form->actions()->menu("ConvertMenu");
+        emit convert->aboutToShow();
+        QVERIFY(!action("ConvertUp")->isEnabled());
+        e->setSelection(0, 4);
+        emit convert->aboutToShow();
+        QVERIFY(action("ConvertUp")->isEnabled());
+        QVERIFY(!action("Encrypt1")->isEnabled()); // not bound yet: stays off
+
+        // Paragraph -> Lines asks the width; a non-number changes nothing.
+        TConvertCommands *commands = m_form->findChild<TConvertCommands *>();
+        QStringList reports;
+        commands->report = [&reports](const QString &m) { reports << m; };
+        commands->askWidth = [] { return QStringLiteral("1O"); };
+        e->setSelection(0, int(e->document()->characterCount()) - 1);
+        action("ParagraphsLines1")->trigger();
+        QCOMPARE(reports, QStringList{"'1O' is not a valid integer value"});
+        QCOMPARE(e->text(), QStringLiteral("keep hello (big) world next line"));
+        commands->askWidth = [] { return QStringLiteral("10"); };
+        action("ParagraphsLines1")->trigger();
+        QCOMPARE(e->text(), QStringLiteral("keep \r\nhello \r\n(big) \r\nworld \r\nnext line"));
+
+        // The UNIX export writes every paragraph with LF; the document stays.
+        commands->askExportFile = [this](const QString &title) {
+            return title == QLatin1String("Export to UNIX Format") ? m_dir.filePath("unix.txt") : QString();
+        };
+        doc()->setModified(false);
+        action("UNIXLFonly1")->trigger();
+        QFile exported(m_dir.filePath("unix.txt"));
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QCOMPARE(exported.readAll(), QByteArray("keep \nhello \n(big) \nworld \nnext line\n"));
+        QVERIFY(!doc()->isModified());
+        QCOMPARE(doc()->Path(), QStringLiteral("Untitled"));
     }
 
     void statusPanels()
