@@ -8,6 +8,7 @@
 #include "DocumentFiles.h"
 #include "AutosaveControl.h"
 #include "ConvertCommands.h"
+#include "CryptCommands.h"
 #include "EditCommands.h"
 #include "StoreMenus.h"
 #include "FormatBar.h"
@@ -414,6 +415,7 @@ void TMainForm::buildMenus()
     m_edit = new TEditCommands(this, a, m_documents, m_settings);
     m_format = new TFormatBar(this, a, m_documents, m_settings);
     new TConvertCommands(this, a, m_documents, m_settings);
+    new TCryptCommands(this, a, m_documents);
     auto refresh = [this] {
         if (TDockableForm *doc = m_documents->ActiveDocument())
             doc->selectionChanged();

@@ -1,0 +1,89 @@
+#include "CryptCommands.h"
+
+#include "DockableForm.h"
+#include "DocumentSet.h"
+#include "commands/ActionList.h"
+#include "common/CodePage.h"
+#include "common/Wipe.h"
+#include "editor/RichEditPro.h"
+#include "formats/FrmCrypt.h"
+#include "formats/PasswordInp.h"
+#include "formats/PasswordSet.h"
+#include "formats/TextCipher.h"
+
+#include <QStringDecoder>
+#include <QTextCursor>
+
+TCryptCommands::TCryptCommands(QWidget *window, TActionList *actions, TDocumentSet *documents)
+    : QObject(window)
+    , m_window(window)
+    , m_documents(documents)
+{
+    askNewPassphrase = [window] { return TfrmPasswordSet::ask(window); };
+    askPassphrase = [window] { return TfrmPasswordInp::ask(window); };
+    actions->bind(QStringLiteral("Encrypt1"), [this] { encryptSelection(m_documents->ActiveDocument()); });
+    actions->bind(QStringLiteral("Decrypt1"), [this] { decryptSelection(m_documents->ActiveDocument()); });
+    actions->bind(QStringLiteral("ToolsCrypt"), [this] { showFileTool(); });
+}
+
+QByteArray TCryptCommands::selectionBytes(const QString &text)
+{
+    const int page = codepage::ansiCodePage();
+    const QByteArray ansi = codepage::toCodePage(text, page);
+    return codepage::fromCodePage(ansi, page) == text ? ansi : text.toUtf8();
+}
+
+QString TCryptCommands::textFromBytes(const QByteArray &bytes)
+{
+    // UTF-8 only when the bytes are UTF-8 and need to be (8-bit text seldom
+    // forms valid UTF-8 by chance).
+    bool high = false;
+    for (char c : bytes)
+        high |= uchar(c) >= 0x80;
+    if (high) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return codepage::fromCodePage(bytes, codepage::ansiCodePage());
+}
+
+void TCryptCommands::encryptSelection(TDockableForm *doc)
+{
+    if (!doc || !doc->Editor->textCursor().hasSelection())
+        return;
+    QByteArray pass = askNewPassphrase();
+    if (pass.isEmpty())
+        return;
+    QString text = doc->Editor->selText();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    QByteArray plain = selectionBytes(text);
+    const QString sealed = textcipher::encryptToBase64(pass, plain);
+    wipe(plain);
+    wipe(pass);
+    doc->Editor->replaceSelection(sealed);
+}
+
+void TCryptCommands::decryptSelection(TDockableForm *doc)
+{
+    if (!doc || !doc->Editor->textCursor().hasSelection())
+        return;
+    QByteArray pass = askPassphrase();
+    if (pass.isEmpty())
+        return;
+    QByteArray plain = textcipher::decryptFromBase64(pass, doc->Editor->selText());
+    wipe(pass);
+    doc->Editor->replaceSelection(textFromBytes(plain));
+    wipe(plain);
+}
+
+TfrmCrypt *TCryptCommands::showFileTool()
+{
+    if (!m_tool)
+        m_tool = new TfrmCrypt(m_window);
+    m_tool->show();
+    m_tool->raise();
+    m_tool->activateWindow();
+    return m_tool;
+}
