@@ -229,7 +229,7 @@ private slots:
         e->setSelection(0, 4);
         emit convert->aboutToShow();
         QVERIFY(action("ConvertUp")->isEnabled());
-        QVERIFY(!action("Encrypt1")->isEnabled()); // not bound yet: stays off
+        QVERIFY(action("Encrypt1")->isEnabled()); // the encryption items follow the selection too
 
         // Paragraph -> Lines asks the width; a non-number changes nothing.
         TConvertCommands *commands = m_form->findChild<TConvertCommands *>();
