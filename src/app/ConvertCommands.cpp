@@ -2,6 +2,7 @@
 
 #include "DockableForm.h"
 #include "DocumentSet.h"
+#include "FrmSort.h"
 #include "commands/ActionList.h"
 #include "common/ByteIO.h"
 #include "common/CodePage.h"
@@ -111,6 +112,13 @@ TConvertCommands::TConvertCommands(QWidget *window, TActionList *actions, TDocum
                 report(error);
         });
     }
+    actions->bind(QStringLiteral("ToolsSort"), [this] {
+        if (TDockableForm *doc = active()) {
+            TfrmSort dialog(doc->Editor, m_window);
+            dialog.exec();
+            doc->Editor->setFocus();
+        }
+    });
     if (QMenu *menu = actions->menu(QStringLiteral("ConvertMenu"))) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
             TDockableForm *doc = active();

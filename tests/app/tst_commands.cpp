@@ -3,6 +3,7 @@
 #include "app/ConvertCommands.h"
 #include "app/EditCommands.h"
 #include "app/FormatBar.h"
+#include "app/FrmSort.h"
 #include "app/MainForm.h"
 #include "app/StatusPanel.h"
 #include "app/ViewCommands.h"
@@ -13,6 +14,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -255,6 +258,30 @@ private slots:
         QCOMPARE(exported.readAll(), QByteArray("keep \nhello \n(big) \nworld \nnext line\n"));
         QVERIFY(!doc()->isModified());
         QCOMPARE(doc()->Path(), QStringLiteral("Untitled"));
+    }
+
+    void lineSortingDialog()
+    {
+        TRichEditPro *e = doc()->Editor;
+        e->setText("keep\nb\n\na \nlast");
+        e->setSelection(5, 6); // "b", the empty line and "a "
+        {
+            TfrmSort dialog(e);
+            QVERIFY(dialog.options().removeEmpty && dialog.options().trim);
+            QVERIFY(dialog.run());
+        }
+        QCOMPARE(e->text(), QStringLiteral("keep\r\na\r\nb\r\nlast")); // the selection took the break after "a "
+        // Nothing selected: the whole text, ending with a line break.
+        e->insertRtf("{\\rtf1 {\\b bold}}");
+        e->setSelection(0, 0);
+        TfrmSort whole(e);
+        whole.edDoesNotContain()->setText("e");
+        QVERIFY(whole.chkDoesNotContain()->isChecked());
+        QVERIFY(whole.run());
+        QCOMPARE(e->text(), QStringLiteral("keep\r\n"));
+        QTextCursor c(e->document());
+        c.setPosition(1);
+        QVERIFY(c.charFormat().fontWeight() < QFont::Bold);
     }
 
     void statusPanels()
