@@ -2,6 +2,7 @@
 
 #include "DockableForm.h"
 #include "DocumentSet.h"
+#include "FrmFormat.h"
 #include "FrmSort.h"
 #include "commands/ActionList.h"
 #include "common/ByteIO.h"
@@ -112,6 +113,14 @@ TConvertCommands::TConvertCommands(QWidget *window, TActionList *actions, TDocum
                 report(error);
         });
     }
+    actions->bind(QStringLiteral("EditAutoformatCmd"), [this] {
+        if (TDockableForm *doc = active()) {
+            TfrmFormat dialog(doc->Editor, m_window);
+            if (dialog.exec() == QDialog::Accepted)
+                doc->selectionChanged();
+            doc->Editor->setFocus();
+        }
+    });
     actions->bind(QStringLiteral("ToolsSort"), [this] {
         if (TDockableForm *doc = active()) {
             TfrmSort dialog(doc->Editor, m_window);

@@ -103,7 +103,7 @@ const QList<Command> kCommands = {
     {"InsertDotsCmd", "Insert", "", "", -1, "Ctrl+Alt+."},
     // Format
     {"EditParagraph", "Format", "&Paragraph...", "Paragraph|Indents, spacing and alignment", 51, ""},
-    {"EditAutoformatCmd", "Format", "Autoformat...", "Autoformat|Tidy the text's layout", 52, ""},
+    {"EditAutoformatCmd", "Format", "Autoformat...", "Autoformat|Format paragraphs automatically", 52, ""},
     {"FormatSubscript", "Format", "Su&bscript", "Subscript|Lower the text", -1, "", true},
     {"FormatSuperscript", "Format", "&Superscript", "Superscript|Raise the text", -1, "", true},
     {"FormatTabs", "Format", "&Tabs...", "Tabs|Tab stops of the paragraph", -1, ""},

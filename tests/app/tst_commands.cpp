@@ -3,6 +3,7 @@
 #include "app/ConvertCommands.h"
 #include "app/EditCommands.h"
 #include "app/FormatBar.h"
+#include "app/FrmFormat.h"
 #include "app/FrmSort.h"
 #include "app/MainForm.h"
 #include "app/StatusPanel.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QDir>
 #include <QTest>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
@@ -282,6 +284,67 @@ private slots:
         QTextCursor c(e->document());
         c.setPosition(1);
         QVERIFY(c.charFormat().fontWeight() < QFont::Bold);
+    }
+
+    void autoformatRichText()
+    {
+        TRichEditPro *e = doc()->Editor;
+        e->setText(QString());
+        // A centred 10-point line, a left body paragraph in 10-point Arial, a
+        // 14-point centred heading, a bullet, a justified 16-point paragraph.
+        e->insertRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+                     "\\pard\\qc\\f0\\fs20 Title\\par"
+                     "\\pard\\li200\\fi100\\f0\\fs20 Body text\\par"
+                     "\\pard\\qc\\fs28 Big heading\\par"
+                     "\\pard{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}\\fi-200\\li200\\fs20 item\\par"
+                     "\\pard\\qj\\li0\\f1\\fs32 Justified words\\par}");
+        e->setSelection(3, 2);
+        TfrmFormat::formatRich(e);
+        QCOMPARE(e->selStart(), 3);
+        QCOMPARE(e->selLength(), 2);
+        auto paragraph = [e](int n) {
+            e->setSelection(e->document()->findBlockByNumber(n).position(), 0);
+            return e->paraAttributes();
+        };
+        auto chars = [e](int n) {
+            const QTextBlock b = e->document()->findBlockByNumber(n);
+            e->setSelection(b.position(), b.length() - 1);
+            return e->selAttributes();
+        };
+        const TParaAttributes body = paragraph(1);
+        QCOMPARE(chars(0).size, 15.0); // 10 points, one and a half times
+        QVERIFY(chars(0).style & TCharAttributes::Bold);
+        QCOMPARE(paragraph(0).leftIndent, 0.0);
+        QCOMPARE(paragraph(0).firstIndent, 0.0);
+        QCOMPARE(chars(2).size, 14.0); // already larger: only bold
+        QVERIFY(chars(2).style & TCharAttributes::Bold);
+        const TParaAttributes item = paragraph(3);
+        QCOMPARE(item.numbering, 1);
+        QCOMPARE(item.alignment, 0);
+        QCOMPARE(item.leftIndent, 10.0);
+        QVERIFY(chars(3).style & TCharAttributes::Italic);
+        const TParaAttributes justified = paragraph(4);
+        QCOMPARE(justified.alignment, 3);
+        QCOMPARE(justified.leftIndent, body.leftIndent);
+        QCOMPARE(justified.firstIndent, body.firstIndent);
+        QCOMPARE(chars(4).name, chars(1).name);
+        QCOMPARE(chars(4).size, 10.0);
+    }
+
+    void autoformatPlainText()
+    {
+        TRichEditPro *e = doc()->Editor;
+        e->setText(QString());
+        e->insertRtf("{\\rtf1 {\\b bold} and {\\i italic}\\par\\qc centred}");
+        e->insertPicture(QImage(8, 8, QImage::Format_RGB32));
+        TfrmFormat dialog(e);
+        dialog.setChoice(0);
+        dialog.accept();
+        QVERIFY(!e->document()->toPlainText().contains(QChar::ObjectReplacementCharacter));
+        QTextCursor c(e->document());
+        c.setPosition(2);
+        QVERIFY(c.charFormat().fontWeight() < QFont::Bold);
+        QVERIFY(e->text().startsWith("bold and italic"));
     }
 
     void statusPanels()
