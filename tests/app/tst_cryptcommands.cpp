@@ -7,6 +7,7 @@
 #include "editor/RichEditPro.h"
 #include "formats/FrmCrypt.h"
 #include "formats/PasswordSet.h"
+#include "formats/StrengthLabel.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -103,6 +104,22 @@ private slots:
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.passphrase(), QByteArray("same words"));
+    }
+
+    void strengthLabel()
+    {
+        TStrengthLabel label;
+        QCOMPARE(label.text(), QStringLiteral("Encryption Strength: bad passphrase - 0 character(s)"));
+        label.showLength(7);
+        QCOMPARE(label.text(), QStringLiteral("Encryption Strength: breakable by companies"));
+        QCOMPARE(label.textColor(), QColor(128, 0, 0));
+        label.showLength(8);
+        QCOMPARE(label.text(), QStringLiteral("Encryption Strength: breakable by large companies"));
+        QCOMPARE(label.textColor(), label.palette().color(QPalette::Highlight));
+        label.showLength(40);
+        QCOMPARE(label.text(), QStringLiteral("Encryption Strength: not breakable in 50 years"));
+        label.showLength(41);
+        QCOMPARE(label.text(), QStringLiteral("Encryption Strength: probably not breakable?"));
     }
 
     void fileToolRestoresAPicture()
