@@ -11,6 +11,9 @@
 #include "common/Messages.h"
 #include "common/Version.h"
 #include "common/Wipe.h"
+#include "highlight/Colouring.h"
+#include "highlight/LexicalParser.h"
+#include "settings/DataFolders.h"
 #include "formats/Etf.h"
 #include "formats/SealedFile.h"
 
@@ -68,6 +71,7 @@ struct Options
     QString outDir;
     QStringList files;
     int textEncoding = plaintext::Utf8;
+    const TLexicalParser *highlighter = nullptr;
 };
 
 // The encoding of .txt files, as the program's Open and Save take it from the
@@ -139,7 +143,10 @@ int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
         QTextDocument doc;
         QString error;
         const QString target = outDir.filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + opt.target);
-        if (!readDocument(file, opt, doc, error) || !writeDocument(target, opt, doc, error)) {
+        const bool read = readDocument(file, opt, doc, error);
+        if (read && opt.highlighter)
+            colouring::colourDocument(doc, *opt.highlighter);
+        if (!read || !writeDocument(target, opt, doc, error)) {
             err << error << Qt::endl;
             ++failures;
         } else {
@@ -197,7 +204,11 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
                                        QStringLiteral("DIR"));
     const QCommandLineOption encryptOpt(QStringLiteral("encrypt-file"), QStringLiteral("Seal the file IN as OUT."));
     const QCommandLineOption decryptOpt(QStringLiteral("decrypt-file"), QStringLiteral("Unseal the file IN as OUT."));
-    parser.addOptions({versionOpt, helpOpt, convertOpt, modeOpt, passOpt, outDirOpt, encryptOpt, decryptOpt});
+    const QCommandLineOption highlightOpt(QStringLiteral("highlighter"),
+                                          QStringLiteral("Colour the documents with the definition NAME.syn (a path, "
+                                                         "or a name in the highlighter folder) first."),
+                                          QStringLiteral("NAME.syn"));
+    parser.addOptions({versionOpt, helpOpt, convertOpt, modeOpt, passOpt, outDirOpt, encryptOpt, decryptOpt, highlightOpt});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Files to work on."), QStringLiteral("FILE..."));
 
     if (!parser.parse(QStringList{QStringLiteral("quillora")} + args)) {
@@ -241,6 +252,24 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         err << forTerminal(msg::withPath(QStringLiteral("%1\r\nThe output folder does not exist."), opt.outDir))
             << Qt::endl;
         return 1;
+    }
+    TLexicalParser highlighter;
+    if (parser.isSet(highlightOpt)) {
+        QString definition = parser.value(highlightOpt);
+        if (!QFileInfo::exists(definition)) {
+            const TSettingsStore store;
+            TSettings settings;
+            LoadOptions(store, settings, datafolders::applicationDataHome());
+            definition = settings.HighlighterFolder + definition;
+        }
+        const TLexicalParser::LoadResult loaded = highlighter.LoadFromFile(definition);
+        if (!loaded.ok()) {
+            err << loaded.failure << Qt::endl;
+            return 1;
+        }
+        if (!loaded.syntaxError.isEmpty())
+            err << definition << ": " << loaded.syntaxError << Qt::endl; // coloured with what was compiled
+        opt.highlighter = &highlighter;
     }
     return convertFiles(opt, out, err);
 }

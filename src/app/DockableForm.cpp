@@ -9,6 +9,7 @@
 #include "editor/RichEditPro.h"
 #include "editor/LinkDetector.h"
 #include "editor/anlRuler.h"
+#include "highlight/LexicalParser.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -6,7 +6,10 @@
 #include <QByteArray>
 #include <QList>
 
+#include <memory>
+
 class QRubberBand;
+class TLexicalParser;
 struct TSettings;
 class TanlRuler;
 class TRichEditPro;
@@ -29,6 +32,8 @@ public:
     quint8 EtfMode = 1;
     QByteArray Passphrase; // wiped when replaced through setPassphrase and on close
     DocumentFormat Format = DocumentFormat::TXT;
+    // The document's own highlighter, or none.
+    std::unique_ptr<TLexicalParser> Highlighter;
 
     void setPassphrase(const QByteArray &passphrase);
     // The document's modified flag, told to the status bar and the tab.

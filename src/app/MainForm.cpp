@@ -10,6 +10,8 @@
 #include "ConvertCommands.h"
 #include "CryptCommands.h"
 #include "EditCommands.h"
+#include "Highlighting.h"
+#include "highlight/Definitions.h"
 #include "StoreMenus.h"
 #include "FormatBar.h"
 #include "ViewCommands.h"
@@ -66,6 +68,10 @@ TMainForm::TMainForm(QWidget *parent)
     setObjectName(QStringLiteral("MainForm"));
     LoadOptions(m_store, m_settings, datafolders::applicationDataHome());
     LoadPrintSettings(m_store, m_print);
+    // The shipped highlighters, on the first start and whenever one is missing.
+    definitions::install(m_settings.HighlighterFolder);
+    if (m_settings.ExtensionMap.isEmpty())
+        m_settings.ExtensionMap = definitions::defaultExtensions();
     applyPlacement();
 
     auto *pages = new TPageControl(this);
@@ -84,12 +90,29 @@ TMainForm::TMainForm(QWidget *parent)
     m_documents->initDocument = [this](TDockableForm *doc) { doc->initDocument(m_settings); };
     m_files = new TDocumentFiles(m_documents, m_settings, this);
     m_autosave = new TAutosave(m_documents, datafolders::privateTempFolder(), this);
+    m_highlighting = new THighlighting(m_settings, this);
+    m_highlighting->report = [this](const QString &message) {
+        QMessageBox::critical(this, QStringLiteral(QUILLORA_NAME), message);
+    };
+    m_highlighting->showBusy = [this](const QString &text) {
+        if (text.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(text);
+    };
+    m_highlighting->showLanguage = [this](const QString &language) {
+        if (m_panels.size() > 5)
+            m_panels[5]->setPanelText(language);
+    };
+    connect(m_files, &TDocumentFiles::documentOpened, this,
+            [this](TDockableForm *doc, const QString &path) { m_highlighting->applyForFile(doc, path); });
     m_documents->beforeClose = [this](TDockableForm *doc) { m_stores->RecordBookmarkPositions(doc); };
     m_documents->save = [this](TDockableForm *doc) { return m_files->Save(doc); };
     connect(m_documents, &TDocumentSet::activeDocumentChanged, this, [this](TDockableForm *doc) {
         updateCaption(doc ? doc->ShortName() : QStringLiteral("Untitled"));
         if (doc)
             showDocumentState(doc);
+        m_panels[5]->setPanelText(THighlighting::languageOf(doc));
         scheduleCommandUpdate();
     });
     connect(m_documents, &TDocumentSet::documentCreated, this, &TMainForm::watchDocument);
@@ -341,6 +364,7 @@ void TMainForm::watchDocument(TDockableForm *doc)
         }
     });
     connect(doc->Editor, &TRichEditPro::changed, this, [this, doc] {
+        m_highlighting->RecolourCaretLine(doc);
         if (doc == m_documents->ActiveDocument())
             scheduleCommandUpdate();
     });

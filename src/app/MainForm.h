@@ -24,6 +24,7 @@ class TEditCommands;
 class TFormatBar;
 class TAutosave;
 class TStoreMenus;
+class THighlighting;
 namespace instance {
 class TInstanceServer;
 }
@@ -62,6 +63,7 @@ public:
     TFormatBar *formatBar() const { return m_format; }
     TAutosave *autosave() const { return m_autosave; }
     TStoreMenus *stores() const { return m_stores; }
+    THighlighting *highlighting() const { return m_highlighting; }
     // Enabling by the active editor's state and the bars' ticks; done at the
     // next idle moment after anything that may change them.
     void updateCommands();
@@ -123,6 +125,7 @@ private:
     bool m_commandUpdatePending = false;
     TAutosave *m_autosave = nullptr;
     TStoreMenus *m_stores = nullptr;
+    THighlighting *m_highlighting = nullptr;
     bool m_shown = false;
     QList<TStatusPanel *> m_panels;
     TTrayControl *m_tray = nullptr;

@@ -1,0 +1,87 @@
+#include "Highlighting.h"
+
+#include "DockableForm.h"
+#include "editor/RichEditPro.h"
+#include "highlight/Colouring.h"
+#include "highlight/LexicalParser.h"
+#include "settings/Settings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+THighlighting::THighlighting(TSettings &settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+{
+}
+
+QString THighlighting::languageOf(const TDockableForm *doc)
+{
+    return doc && doc->Highlighter ? doc->Highlighter->Property(QStringLiteral("Language")) : QString();
+}
+
+bool THighlighting::ApplyHighlighter(TDockableForm *doc, const QString &definition)
+{
+    if (!doc)
+        return false;
+    if (definition.isEmpty()) {
+        doc->Highlighter.reset();
+        if (showLanguage)
+            showLanguage(QString());
+        return true;
+    }
+    if (!doc->Highlighter)
+        doc->Highlighter = std::make_unique<TLexicalParser>();
+    const TLexicalParser::LoadResult loaded = doc->Highlighter->LoadFromFile(m_settings.HighlighterFolder + definition);
+    if (!loaded.syntaxError.isEmpty() && report)
+        report(loaded.syntaxError); // colouring goes on with what was compiled
+    if (!loaded.ok()) {
+        if (report)
+            report(loaded.failure);
+        return false;
+    }
+    if (showBusy) {
+        showBusy(QStringLiteral("Highlighting"));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    const bool notify = doc->Editor->setChangeNotifications(false);
+    doc->Editor->freeze();
+    colouring::colourDocument(*doc->Editor->document(), *doc->Highlighter);
+    doc->Editor->unfreeze();
+    doc->Editor->setChangeNotifications(notify);
+    if (showBusy)
+        showBusy(QString());
+    if (showLanguage)
+        showLanguage(languageOf(doc));
+    return true;
+}
+
+bool THighlighting::applyForFile(TDockableForm *doc, const QString &path)
+{
+    const QString ext = QFileInfo(path).suffix();
+    QString definition;
+    for (auto it = m_settings.ExtensionMap.cbegin(); it != m_settings.ExtensionMap.cend(); ++it) {
+        if (!ext.isEmpty() && it.key().compare(ext, Qt::CaseInsensitive) == 0) {
+            definition = it.value();
+            break;
+        }
+    }
+    return ApplyHighlighter(doc, definition);
+}
+
+void THighlighting::RecolourCaretLine(TDockableForm *doc)
+{
+    if (!doc || !doc->Highlighter || doc->Editor->undoKind() != TUndoKind::Typing)
+        return;
+    const QTextBlock block = doc->Editor->document()->findBlock(doc->Editor->selStart());
+    if (!block.isValid())
+        return;
+    const bool notify = doc->Editor->setChangeNotifications(false);
+    doc->Editor->freeze();
+    colouring::colourText(*doc->Editor->document(), block.text(), block.position(), *doc->Highlighter, true);
+    doc->Editor->unfreeze();
+    doc->Editor->setChangeNotifications(notify);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class TDockableForm;
+struct TSettings;
+
+// Which highlighter a document has and the colours it puts into the text:
+// the whole document when one is applied, the caret's line after typing.
+class THighlighting : public QObject
+{
+    Q_OBJECT
+public:
+    THighlighting(TSettings &settings, QObject *parent = nullptr);
+
+    // Gives the document the named definition from the highlighter folder and
+    // colours it all; an empty name takes its highlighter away (the colours
+    // stay). False when the definition could not be loaded.
+    bool ApplyHighlighter(TDockableForm *document, const QString &definition);
+    // After a file was read: the definition its extension maps to, or none.
+    bool applyForFile(TDockableForm *document, const QString &path);
+    // Typing colours the caret's line at once; other changes do not.
+    void RecolourCaretLine(TDockableForm *document);
+    // The "Language" property of the document's highlighter, or empty.
+    static QString languageOf(const TDockableForm *document);
+
+    std::function<void(const QString &message)> report;
+    // Panel 0 while the whole document is coloured, then the language panel.
+    std::function<void(const QString &text)> showBusy;
+    std::function<void(const QString &language)> showLanguage;
+
+private:
+    TSettings &m_settings;
+};

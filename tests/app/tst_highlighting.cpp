@@ -1,0 +1,175 @@
+#include "app/DockableForm.h"
+#include "app/DocumentFiles.h"
+#include "app/DocumentSet.h"
+#include "app/Highlighting.h"
+#include "app/MainForm.h"
+#include "app/StatusPanel.h"
+#include "common/ByteIO.h"
+#include "editor/RichEditPro.h"
+#include "highlight/Definitions.h"
+#include "highlight/LexicalParser.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+// Colouring through the program: the shipped C/C++ definition, opening by
+// extension, typing and pasting, and the command line.
+class TestHighlighting : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    static QTextCharFormat formatAt(TRichEditPro *e, int position)
+    {
+        QTextCursor c(e->document());
+        c.setPosition(position + 1);
+        return c.charFormat();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.filePath("runtime")));
+        QDir().mkpath(m_dir.filePath("runtime"));
+        QFile::setPermissions(m_dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void shippedDefinitionTokens_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::newRow("preprocessor and keywords")
+            << "#include <x>\nint main() { return 42; }"
+            << QStringList{"#include <x>:Preprocessor", "int:Keyword", "main:Identifier", "return:Keyword", "42:Number"};
+        QTest::newRow("comments") << "a // b\n/* c\nd */ e"
+                                  << QStringList{"a:Identifier", "// b:Comment", "/* c\nd */:Comment", "e:Identifier"};
+        QTest::newRow("strings with escapes") << "s = \"a\\\"b\"; c = '\\'';"
+                                              << QStringList{"s:Identifier", "\"a\\\"b\":String", "c:Identifier",
+                                                             "'\\'':String"};
+        QTest::newRow("last word of a line") << "return" << QStringList{"return:Keyword"};
+        QTest::newRow("case counts") << "Return" << QStringList{"Return:Identifier"};
+    }
+    void shippedDefinitionTokens()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, kinds);
+        const QString folder = m_dir.filePath("shipped/");
+        definitions::install(folder);
+        QVERIFY(QFileInfo::exists(folder + "cpp.syn"));
+        TLexicalParser p;
+        const auto loaded = p.LoadFromFile(folder + "cpp.syn");
+        QVERIFY2(loaded.ok() && loaded.syntaxError.isEmpty(), qPrintable(loaded.syntaxError + loaded.failure));
+        QCOMPARE(p.Property("Language"), QStringLiteral("C/C++"));
+        QList<TToken> tokens;
+        int state = 0, context = 0;
+        p.Scan(source, state, context, 0, {}, &tokens);
+        QStringList got;
+        for (const TToken &t : tokens)
+            if (!t.Kind.isEmpty())
+                got << source.mid(t.StartPos - 1, t.EndPos - t.StartPos + 1) + ":" + t.Kind;
+        QCOMPARE(got, kinds);
+    }
+
+    void openingTypingAndPasting()
+    {
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        QVERIFY(QFileInfo::exists(form.settings().HighlighterFolder + "cpp.syn"));
+        const QString file = m_dir.filePath("main.CPP");
+        QVERIFY(byteio::writeFileAtomically(file, "int x = 1; // one\n"));
+        QVERIFY(form.files()->OpenDocument(file, DocumentFormat::TXT));
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        QVERIFY(doc->Highlighter);
+        QVERIFY(!doc->isModified());
+        TRichEditPro *e = doc->Editor;
+        QCOMPARE(formatAt(e, 0).fontWeight(), int(QFont::Bold)); // int
+        QCOMPARE(formatAt(e, 0).foreground().color(), QColor(0, 0, 128));
+        QVERIFY(formatAt(e, 12).fontItalic()); // the comment
+        QCOMPARE(form.panel(5)->panelText(), QStringLiteral("C/C++"));
+
+        // Typing colours the caret's line at once.
+        e->setSelection(int(e->document()->characterCount()) - 1, 0);
+        QTest::keyClicks(e, "return");
+        const int start = int(e->document()->characterCount()) - 1 - 6;
+        QCOMPARE(formatAt(e, start).fontWeight(), int(QFont::Bold));
+        // Pasting a keyword does not colour it (here after the plain "1").
+        e->setSelection(9, 0);
+        QApplication::clipboard()->setText(" while");
+        e->paste();
+        QCOMPARE(e->text().mid(9, 6), QStringLiteral(" while"));
+        QVERIFY(formatAt(e, 10).fontWeight() < QFont::Bold);
+
+        // Another file without a map entry: no highlighter, colours stay.
+        const QString other = m_dir.filePath("notes.txt");
+        QVERIFY(byteio::writeFileAtomically(other, "int"));
+        QVERIFY(form.files()->OpenDocument(other, DocumentFormat::TXT));
+        QVERIFY(!form.documents()->ActiveDocument()->Highlighter);
+        QCOMPARE(form.panel(5)->panelText(), QString());
+        form.documents()->ActivateDocument(0);
+        QCOMPARE(form.panel(5)->panelText(), QStringLiteral("C/C++"));
+    }
+
+    void underlineRedIsPlainRed()
+    {
+        const QString folder = m_dir.filePath("defs/");
+        QDir().mkpath(folder);
+        QVERIFY(byteio::writeFileAtomically(folder + "red.syn",
+                                            "L: 'a'..'z'; A1(0, L, 10); A1(10, L, 10); A2(10, Word);\r\n"
+                                            "Highlight(TokenKind: Word, Color: Red, Style: [Underline]);\r\n"));
+        TMainForm form;
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        form.settings().HighlighterFolder = folder;
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        doc->Editor->setText("word");
+        QTextCursor all(doc->Editor->document());
+        all.select(QTextCursor::Document);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        all.mergeCharFormat(bold);
+        QVERIFY(form.highlighting()->ApplyHighlighter(doc, "red.syn"));
+        const QTextCharFormat f = formatAt(doc->Editor, 1);
+        QCOMPARE(f.foreground().color(), QColor(Qt::red));
+        QVERIFY(!f.fontUnderline());
+        QVERIFY(f.fontWeight() < QFont::Bold);
+        QVERIFY(!f.fontItalic());
+        // A definition that is not there: reported, nothing coloured.
+        QStringList reports;
+        form.highlighting()->report = [&reports](const QString &m) { reports << m; };
+        QVERIFY(!form.highlighting()->ApplyHighlighter(doc, "gone.syn"));
+        QCOMPARE(reports, QStringList{"Cannot open file " + folder + "gone.syn"});
+    }
+
+    void commandLineColours()
+    {
+        const QString folder = m_dir.filePath("cli-defs/");
+        definitions::install(folder);
+        const QString source = m_dir.filePath("hello.c");
+        QVERIFY(byteio::writeFileAtomically(source, "int main(void) { return 0; }\n"));
+        QProcess p;
+        p.start(QUILLORA_BIN, {"--convert-to", "rtf", "--highlighter", folder + "cpp.syn", "--outdir", m_dir.path(), source});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QByteArray rtf;
+        QVERIFY(byteio::readFile(m_dir.filePath("hello.rtf"), rtf));
+        QVERIFY2(rtf.contains("\\b int") || rtf.contains("\\b int") || rtf.contains("\\b\\"), rtf.constData());
+        QVERIFY(rtf.contains("\\red0\\green0\\blue128")); // navy keywords in the colour table
+        // A definition that cannot be read stops with its message.
+        p.start(QUILLORA_BIN, {"--convert-to", "rtf", "--highlighter", folder + "nope.syn", "--outdir", m_dir.path(), source});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(p.readAllStandardError().contains("Cannot open file"));
+    }
+};
+
+QTEST_MAIN(TestHighlighting)
+#include "tst_highlighting.moc"
