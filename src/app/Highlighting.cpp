@@ -1,12 +1,14 @@
 #include "Highlighting.h"
 
 #include "DockableForm.h"
+#include "FrmHighlighters.h"
 #include "editor/RichEditPro.h"
 #include "highlight/Colouring.h"
 #include "highlight/LexicalParser.h"
 #include "settings/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -84,4 +86,38 @@ void THighlighting::RecolourCaretLine(TDockableForm *doc)
     colouring::colourText(*doc->Editor->document(), block.text(), block.position(), *doc->Highlighter, true);
     doc->Editor->unfreeze();
     doc->Editor->setChangeNotifications(notify);
+}
+
+QStringList THighlighting::ListDefinitions(const QString &folder)
+{
+    return folder.isEmpty() ? QStringList() : QDir(folder).entryList({QStringLiteral("*.syn")}, QDir::Files);
+}
+
+void THighlighting::selectHighlighter(TDockableForm *doc, const QString &chosen, bool associate)
+{
+    if (!doc)
+        return;
+    ApplyHighlighter(doc, chosen);
+    const QString ext = QFileInfo(doc->Path()).suffix();
+    if (!associate || ext.isEmpty())
+        return;
+    for (auto it = m_settings.ExtensionMap.begin(); it != m_settings.ExtensionMap.end();) {
+        if (it.key().compare(ext, Qt::CaseInsensitive) == 0)
+            it = m_settings.ExtensionMap.erase(it);
+        else
+            ++it;
+    }
+    if (!chosen.isEmpty())
+        m_settings.ExtensionMap.insert(ext, chosen);
+}
+
+void THighlighting::SelectHighlighterCommand(TDockableForm *doc, QWidget *parent)
+{
+    if (!doc)
+        return;
+    const QString current = doc->Highlighter ? QFileInfo(doc->Highlighter->FileName).fileName() : QString();
+    const QString ext = doc->Path() == QLatin1String("Untitled") ? QString() : QFileInfo(doc->Path()).suffix();
+    TfrmHighlighters dialog(ListDefinitions(m_settings.HighlighterFolder), current, ext, parent);
+    if (dialog.exec() == QDialog::Accepted)
+        selectHighlighter(doc, dialog.chosen(), dialog.associate());
 }

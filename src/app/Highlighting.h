@@ -23,6 +23,14 @@ public:
     bool applyForFile(TDockableForm *document, const QString &path);
     // Typing colours the caret's line at once; other changes do not.
     void RecolourCaretLine(TDockableForm *document);
+    // The "*.syn" files of a folder.
+    static QStringList ListDefinitions(const QString &folder);
+    // The choice of the Select Highlighter dialog: applies it (reloading even
+    // an unchanged one) and, when asked, maps the document's extension to it.
+    void selectHighlighter(TDockableForm *document, const QString &chosen, bool associate);
+    // Shows the dialog for the document.
+    void SelectHighlighterCommand(TDockableForm *document, QWidget *parent);
+
     // The "Language" property of the document's highlighter, or empty.
     static QString languageOf(const TDockableForm *document);
 

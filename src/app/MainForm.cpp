@@ -197,6 +197,8 @@ void TMainForm::buildStatusBar()
             QCoreApplication::sendEvent(doc->Editor, &press);
         }
     });
+    connect(m_panels[5], &TStatusPanel::doubleClicked, this,
+            [this] { m_highlighting->SelectHighlighterCommand(m_documents->ActiveDocument(), this); });
     connect(m_panels[6], &TStatusPanel::doubleClicked, this, [this] {
         lockkeys::toggle(true);
         updateLockPanels();

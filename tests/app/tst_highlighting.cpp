@@ -1,6 +1,7 @@
 #include "app/DockableForm.h"
 #include "app/DocumentFiles.h"
 #include "app/DocumentSet.h"
+#include "app/FrmHighlighters.h"
 #include "app/Highlighting.h"
 #include "app/MainForm.h"
 #include "app/StatusPanel.h"
@@ -10,7 +11,9 @@
 #include "highlight/LexicalParser.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QListWidget>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -147,6 +150,32 @@ private slots:
         form.highlighting()->report = [&reports](const QString &m) { reports << m; };
         QVERIFY(!form.highlighting()->ApplyHighlighter(doc, "gone.syn"));
         QCOMPARE(reports, QStringList{"Cannot open file " + folder + "gone.syn"});
+    }
+
+    void selectHighlighter()
+    {
+        TfrmHighlighters dialog({"cpp.syn", "red.syn"}, "CPP.SYN", "pas");
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Highlighter"));
+        QCOMPARE(dialog.list()->count(), 3);
+        QCOMPARE(dialog.list()->item(0)->text(), QStringLiteral("(None)"));
+        QCOMPARE(dialog.chosen(), QStringLiteral("cpp.syn"));
+        QVERIFY(dialog.associateBox()->text().endsWith("(*.pas)"));
+        QVERIFY(!dialog.associateBox()->isChecked());
+        TfrmHighlighters untitled({"cpp.syn"}, QString(), QString());
+        QVERIFY(!untitled.associateBox()->isEnabled());
+        QCOMPARE(untitled.chosen(), QString()); // "(None)"
+
+        // "(None)" with the box ticked removes the extension's entries.
+        TMainForm form;
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        form.settings().ExtensionMap = {{"pas", "pascal.syn"}, {"PAS", "old.syn"}, {"c", "cpp.syn"}};
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        doc->SetPath(m_dir.filePath("unit.pas"));
+        form.highlighting()->selectHighlighter(doc, QString(), true);
+        QCOMPARE(form.settings().ExtensionMap.keys(), QStringList{"c"});
+        form.highlighting()->selectHighlighter(doc, "cpp.syn", true);
+        QCOMPARE(form.settings().ExtensionMap.value("pas"), QStringLiteral("cpp.syn"));
+        QVERIFY(doc->Highlighter);
     }
 
     void commandLineColours()
