@@ -34,8 +34,20 @@ int install(const QString &folder)
 QMap<QString, QString> defaultExtensions()
 {
     QMap<QString, QString> map;
-    for (const char *ext : {"c", "cc", "cpp", "cxx", "h", "hh", "hpp", "hxx"})
-        map.insert(QLatin1String(ext), QStringLiteral("cpp.syn"));
+    const struct {
+        const char *definition;
+        QList<const char *> extensions;
+    } shipped[] = {
+        {"cpp.syn", {"c", "cc", "cpp", "cxx", "h", "hh", "hpp", "hxx"}},
+        {"python.syn", {"py", "pyw"}},
+        {"shell.syn", {"sh", "bash"}},
+        {"ini.syn", {"ini", "cfg", "conf", "desktop"}},
+        {"sql.syn", {"sql"}},
+        {"pascal.syn", {"pas", "dpr", "pp", "inc"}},
+    };
+    for (const auto &s : shipped)
+        for (const char *ext : s.extensions)
+            map.insert(QLatin1String(ext), QLatin1String(s.definition));
     return map;
 }
 

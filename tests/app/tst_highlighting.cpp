@@ -47,30 +47,46 @@ private slots:
 
     void shippedDefinitionTokens_data()
     {
+        QTest::addColumn<QString>("definition");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QStringList>("kinds");
         QTest::newRow("preprocessor and keywords")
-            << "#include <x>\nint main() { return 42; }"
+            << "cpp.syn" << "#include <x>\nint main() { return 42; }"
             << QStringList{"#include <x>:Preprocessor", "int:Keyword", "main:Identifier", "return:Keyword", "42:Number"};
-        QTest::newRow("comments") << "a // b\n/* c\nd */ e"
+        QTest::newRow("comments") << "cpp.syn" << "a // b\n/* c\nd */ e"
                                   << QStringList{"a:Identifier", "// b:Comment", "/* c\nd */:Comment", "e:Identifier"};
-        QTest::newRow("strings with escapes") << "s = \"a\\\"b\"; c = '\\'';"
+        QTest::newRow("strings with escapes") << "cpp.syn" << "s = \"a\\\"b\"; c = '\\'';"
                                               << QStringList{"s:Identifier", "\"a\\\"b\":String", "c:Identifier",
                                                              "'\\'':String"};
-        QTest::newRow("last word of a line") << "return" << QStringList{"return:Keyword"};
-        QTest::newRow("case counts") << "Return" << QStringList{"Return:Identifier"};
+        QTest::newRow("last word of a line") << "cpp.syn" << "return" << QStringList{"return:Keyword"};
+        QTest::newRow("case counts") << "cpp.syn" << "Return" << QStringList{"Return:Identifier"};
+        QTest::newRow("python") << "python.syn" << "@app.get\ndef f(x):  # note\n    return 'a\\'b' + 1.5"
+                                << QStringList{"@app.get:Decorator", "def:Keyword", "f:Identifier", "x:Identifier",
+                                               "# note:Comment", "return:Keyword", "'a\\'b':String", "1.5:Number"};
+        QTest::newRow("shell") << "shell.syn" << "if [ \"$HOME\" ]; then echo ${PATH} $1 # done\nfi"
+                               << QStringList{"if:Keyword", "\"$HOME\":String", "then:Keyword", "echo:Identifier",
+                                              "${PATH}:Variable", "$1:Variable", "# done:Comment", "fi:Keyword"};
+        QTest::newRow("ini") << "ini.syn" << "[main]\nkey=value\n; note"
+                             << QStringList{"[main]:Section", "key:Key", "=value:Value", "; note:Comment"};
+        QTest::newRow("sql, any case") << "sql.syn" << "SELECT name FROM t WHERE a = 'it''s' -- c\n"
+                                       << QStringList{"SELECT:Keyword", "name:Identifier", "FROM:Keyword", "t:Identifier",
+                                                      "WHERE:Keyword", "a:Identifier", "'it''s':String", "-- c:Comment"};
+        QTest::newRow("pascal") << "pascal.syn" << "BEGIN { c } (* d *) x := 'y'; // e\nend"
+                                << QStringList{"BEGIN:Keyword", "{ c }:Comment", "(* d *):Comment", "x:Identifier",
+                                               "'y':String", "// e:Comment", "end:Keyword"};
     }
     void shippedDefinitionTokens()
     {
+        QFETCH(QString, definition);
         QFETCH(QString, source);
         QFETCH(QStringList, kinds);
         const QString folder = m_dir.filePath("shipped/");
         definitions::install(folder);
         QVERIFY(QFileInfo::exists(folder + "cpp.syn"));
         TLexicalParser p;
-        const auto loaded = p.LoadFromFile(folder + "cpp.syn");
+        const auto loaded = p.LoadFromFile(folder + definition);
         QVERIFY2(loaded.ok() && loaded.syntaxError.isEmpty(), qPrintable(loaded.syntaxError + loaded.failure));
-        QCOMPARE(p.Property("Language"), QStringLiteral("C/C++"));
+        QVERIFY(!p.Property("Language").isEmpty());
         QList<TToken> tokens;
         int state = 0, context = 0;
         p.Scan(source, state, context, 0, {}, &tokens);
