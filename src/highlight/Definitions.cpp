@@ -44,6 +44,10 @@ QMap<QString, QString> defaultExtensions()
         {"ini.syn", {"ini", "cfg", "conf", "desktop"}},
         {"sql.syn", {"sql"}},
         {"pascal.syn", {"pas", "dpr", "pp", "inc"}},
+        {"java.syn", {"java"}},
+        {"javascript.syn", {"js", "mjs", "cjs", "ts"}},
+        {"html.syn", {"htm", "html", "xhtml", "xml", "svg"}},
+        {"css.syn", {"css"}},
     };
     for (const auto &s : shipped)
         for (const char *ext : s.extensions)

@@ -71,6 +71,17 @@ private slots:
         QTest::newRow("sql, any case") << "sql.syn" << "SELECT name FROM t WHERE a = 'it''s' -- c\n"
                                        << QStringList{"SELECT:Keyword", "name:Identifier", "FROM:Keyword", "t:Identifier",
                                                       "WHERE:Keyword", "a:Identifier", "'it''s':String", "-- c:Comment"};
+        QTest::newRow("java") << "java.syn" << "public class A { int n = 0x1F; } // c"
+                              << QStringList{"public:Keyword", "class:Keyword", "A:Identifier", "int:Keyword",
+                                             "n:Identifier", "0x1F:Number", "// c:Comment"};
+        QTest::newRow("javascript") << "javascript.syn" << "const f = async () => 'x'; /* y */"
+                                    << QStringList{"const:Keyword", "f:Identifier", "async:Keyword", "'x':String",
+                                                   "/* y */:Comment"};
+        QTest::newRow("html") << "html.syn" << "<p class=\"a>b\">x &amp; y<!-- c --></p>"
+                              << QStringList{"<p class=\"a>b\">:Tag", "&amp;:Entity", "<!-- c -->:Comment", "</p>:Tag"};
+        QTest::newRow("css") << "css.syn" << "a:hover { color: red; } /* c */"
+                             << QStringList{"a:hover :Selector", "{:Brace", " color:Property", ":Colon", " red:Value",
+                                            ";:Semicolon", " :Property", "}:Brace", " :Selector", "/* c */:Comment"};
         QTest::newRow("pascal") << "pascal.syn" << "BEGIN { c } (* d *) x := 'y'; // e\nend"
                                 << QStringList{"BEGIN:Keyword", "{ c }:Comment", "(* d *):Comment", "x:Identifier",
                                                "'y':String", "// e:Comment", "end:Keyword"};
