@@ -80,7 +80,7 @@ private slots:
         QTest::newRow("html") << "html.syn" << "<p class=\"a>b\">x &amp; y<!-- c --></p>"
                               << QStringList{"<p class=\"a>b\">:Tag", "&amp;:Entity", "<!-- c -->:Comment", "</p>:Tag"};
         QTest::newRow("css") << "css.syn" << "a:hover { color: red; } /* c */"
-                             << QStringList{"a:hover :Selector", "{:Brace", " color:Property", ":Colon", " red:Value",
+                             << QStringList{"a:hover :Selector", "{:Brace", " color:Property", "::Colon", " red:Value",
                                             ";:Semicolon", " :Property", "}:Brace", " :Selector", "/* c */:Comment"};
         QTest::newRow("pascal") << "pascal.syn" << "BEGIN { c } (* d *) x := 'y'; // e\nend"
                                 << QStringList{"BEGIN:Keyword", "{ c }:Comment", "(* d *):Comment", "x:Identifier",
