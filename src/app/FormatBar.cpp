@@ -376,8 +376,11 @@ void TFormatBar::refresh(TDockableForm *doc)
     m_actions->action("EditBullets")->setChecked(p.numbering == 1);
     {
         QSignalBlocker quietName(m_fontName), quietSize(m_fontSize);
-        m_fontName->setCurrentText(a.name);
-        m_fontSize->setCurrentText(a.size > 0 ? QString::number(a.size) : QString());
+        // Text without a font of its own shows in the document's default one.
+        const QFont base = doc->Editor->document()->defaultFont();
+        m_fontName->setCurrentText(a.name.isEmpty() ? base.family() : a.name);
+        const double size = a.size > 0 ? a.size : base.pointSizeF();
+        m_fontSize->setCurrentText(size > 0 ? QString::number(size) : QString());
     }
     TDockableForm::UpdatingControls = was;
 }
