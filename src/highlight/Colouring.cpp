@@ -3,6 +3,7 @@
 #include "LexicalParser.h"
 #include "settings/ColorValue.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -15,6 +16,26 @@ struct Run {
     quint32 color;
     quint8 style;
 };
+
+// Whether the text already looks so: then it is left alone, and the editor
+// has nothing to lay out again (a retyped line keeps most of its colours).
+bool alreadyLooks(const QTextDocument &document, int start, int end, const QTextCharFormat &wanted)
+{
+    QTextBlock block = document.findBlock(start);
+    for (; block.isValid() && block.position() < end; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= start || f.position() >= end)
+                continue;
+            const QTextCharFormat has = f.charFormat();
+            if (has.fontWeight() != wanted.fontWeight() || has.fontItalic() != wanted.fontItalic())
+                return false;
+            if (wanted.hasProperty(QTextFormat::ForegroundBrush) && has.foreground() != wanted.foreground())
+                return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -33,16 +54,11 @@ void colourText(QTextDocument &document, const QString &text, int offset, const 
     if (runs.isEmpty())
         return;
     QTextCursor c(&document);
-    if (joinPrevious)
-        c.joinPreviousEditBlock();
-    else
-        c.beginEditBlock();
+    bool open = false;
     const int last = document.characterCount() - 1;
     for (const Run &r : std::as_const(runs)) {
         if (r.start >= last)
             break;
-        c.setPosition(r.start);
-        c.setPosition(qMin(r.end, last), QTextCursor::KeepAnchor);
         QTextCharFormat f;
         f.setFontWeight(r.style & 1 ? QFont::Bold : QFont::Normal);
         f.setFontItalic(r.style & 2);
@@ -50,9 +66,22 @@ void colourText(QTextDocument &document, const QString &text, int offset, const 
         // or system colour is set as compiled.
         if (r.color != TLexicalParser::DefaultColor && r.color != TLexicalParser::NoneColor)
             f.setForeground(colorFromTColor(TColor(r.color)));
+        const int end = qMin(r.end, last);
+        if (alreadyLooks(document, r.start, end, f))
+            continue;
+        if (!open) {
+            if (joinPrevious)
+                c.joinPreviousEditBlock();
+            else
+                c.beginEditBlock();
+            open = true;
+        }
+        c.setPosition(r.start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
         c.mergeCharFormat(f);
     }
-    c.endEditBlock();
+    if (open)
+        c.endEditBlock();
 }
 
 void colourDocument(QTextDocument &document, const TLexicalParser &parser)
