@@ -412,6 +412,9 @@ public:
     }
 
     // Writes the fragments of a block that lie in [from, to).
+    QHash<int, QByteArray> charPropsCache;
+    QHash<qint64, QByteArray> paraPropsCache;
+
     void runs(const QTextBlock &block)
     {
         QString openLink;
@@ -419,7 +422,10 @@ public:
             const QTextFragment frag = it.fragment();
             if (!frag.isValid())
                 continue;
-            int start = frag.position(), end = frag.position() + frag.length();
+            // A fragment's position is a walk through the document's tree:
+            // asked once.
+            const int position = frag.position();
+            int start = position, end = position + frag.length();
             start = qMax(start, from);
             end = qMin(end, to);
             if (start >= end)
@@ -445,8 +451,14 @@ public:
                 continue;
             }
             body += '{';
-            body += charProps(f);
-            text(QStringView(frag.text()).mid(start - frag.position(), end - start));
+            // Documents hold few formats and many fragments: each format's
+            // control words are made once.
+            const int formatIndex = frag.charFormatIndex();
+            auto cached = charPropsCache.constFind(formatIndex);
+            if (cached == charPropsCache.cend())
+                cached = charPropsCache.insert(formatIndex, charProps(f));
+            body += *cached;
+            text(QStringView(frag.text()).mid(start - position, end - start));
             body += '}';
         }
         if (!openLink.isEmpty())
@@ -459,7 +471,11 @@ public:
         const QTextBlockFormat bf = b.blockFormat();
         if (!first && bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             body += "\\page";
-        body += paraProps(bf, tableLevel);
+        const qint64 key = (qint64(b.blockFormatIndex()) << 8) | qint64(tableLevel & 0xFF);
+        auto cached = paraPropsCache.constFind(key);
+        if (cached == paraPropsCache.cend())
+            cached = paraPropsCache.insert(key, paraProps(bf, tableLevel));
+        body += *cached;
         QTextList *list = b.textList();
         if (list) {
             const auto [number, level] = listNumber(list);
@@ -678,6 +694,8 @@ public:
         colorIndex.clear();
         lists.clear();
         listIndex.clear();
+        charPropsCache.clear(); // format indices belong to one document
+        paraPropsCache.clear();
         defaultFamily = document.defaultFont().family();
         defaultSize = document.defaultFont().pointSizeF() > 0 ? document.defaultFont().pointSizeF() : 12.0;
         prepareEncoding();

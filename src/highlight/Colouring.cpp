@@ -67,7 +67,9 @@ void colourText(QTextDocument &document, const QString &text, int offset, const 
         if (r.color != TLexicalParser::DefaultColor && r.color != TLexicalParser::NoneColor)
             f.setForeground(colorFromTColor(TColor(r.color)));
         const int end = qMin(r.end, last);
-        if (alreadyLooks(document, r.start, end, f))
+        // A retyped line mostly looks right already; a whole document is
+        // mostly plain, and checking would only cost time there.
+        if (joinPrevious && alreadyLooks(document, r.start, end, f))
             continue;
         if (!open) {
             if (joinPrevious)

@@ -151,7 +151,7 @@ const TRule1 *TLexicalParser::FindTransition(int &state, const QString &classNam
     return nullptr;
 }
 
-const TRule2 *TLexicalParser::FindTokenRule(int state, const QString &text, int &context) const
+const TRule2 *TLexicalParser::FindTokenRule(int state, QStringView text, int &context) const
 {
     const auto it = m_byState.constFind(state);
     if (it == m_byState.cend())
@@ -197,7 +197,7 @@ void TLexicalParser::Scan(const QString &text, int &state, int &context, int off
     auto emitToken = [&](int x, int y, int s) {
         if (x > y)
             return;
-        const TRule2 *rule = FindTokenRule(s, text.mid(x - 1, y - x + 1), C);
+        const TRule2 *rule = FindTokenRule(s, QStringView(text).mid(x - 1, y - x + 1), C);
         if (colour && rule) {
             if (const TTokenHighlight *h = FindHighlight(rule->TokenKind))
                 colour(offset + x - 1, offset + y, h->Color, h->Style);

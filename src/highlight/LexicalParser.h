@@ -79,7 +79,7 @@ public:
               QList<TToken> *tokens) const;
 
     const TRule1 *FindTransition(int &state, const QString &className, int context) const;
-    const TRule2 *FindTokenRule(int state, const QString &text, int &context) const;
+    const TRule2 *FindTokenRule(int state, QStringView text, int &context) const;
     const TTokenHighlight *FindHighlight(const QString &kind) const;
     // The first property of that name (ignoring case), or a null string.
     QString Property(const QString &name) const;
