@@ -1,5 +1,7 @@
 #include "LineSort.h"
 
+#include "TextConversions.h"
+
 #include <QCollator>
 #include <QLocale>
 
@@ -90,16 +92,7 @@ bool filter(QStringList &lines, const Options &options, const std::function<bool
             continue;
         if (options.removeIfNotContains && (options.notContains.isEmpty() || !line.contains(options.notContains)))
             continue;
-        if (options.trim) {
-            qsizetype first = 0, last = line.size();
-            while (first < last && line.at(first).unicode() <= 32)
-                ++first;
-            while (last > first && line.at(last - 1).unicode() <= 32)
-                --last;
-            kept << line.mid(first, last - first);
-        } else {
-            kept << line;
-        }
+        kept << (options.trim ? textconv::trimLow(line) : line);
         if (progress) {
             // The window repaints when the figure changes, not on every line.
             const int percent = int(qRound64(double(i) * 100.0 / double(total)));

@@ -38,12 +38,18 @@ template <class S> S tabsToSpacesT(const S &text)
 
 template <class S> S spacesToTabsT(const S &text)
 {
-    const S eight = lit<S>("        ");
+    // Counting the run of blanks ahead, not cutting out eight characters at
+    // every position, keeps long selections linear and free of allocations.
+    const auto space = Chars<S>::of(' ');
     S out;
     out.reserve(text.size());
+    const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < text.size()) {
-        if (text.mid(i, 8) == eight) {
+    while (i < n) {
+        qsizetype run = 0;
+        while (run < 8 && i + run < n && text.at(i + run) == space)
+            ++run;
+        if (run == 8) {
             out += Chars<S>::of('\t');
             i += 8;
         } else {
@@ -70,32 +76,39 @@ template <class S> S paragraphToLinesT(const S &text, int width)
 {
     if (width < 1)
         return text;
-    S s = text;
+    // The rule steps back only within the current line, so the result is
+    // built as it goes: inserting into the text instead would move the whole
+    // rest of it for every break.
     const auto space = Chars<S>::of(' ');
     const auto cr = Chars<S>::of('\r');
-    // p and n as 1-based positions, as the rule is written.
-    qsizetype p = 1;
-    int n = 1;
-    while (p <= s.size()) {
+    S out;
+    out.reserve(text.size() + text.size() / qMax(width, 1) + 1);
+    const qsizetype length = text.size();
+    qsizetype emitted = 0; // text before this index is in `out`
+    qsizetype i = 0;       // the character being read
+    int n = 1;             // its column
+    while (i < length) {
         if (n == width) {
-            qsizetype q = p;
+            qsizetype q = i;
             int m = n;
-            while (s.at(q - 1) != space && m > 1) {
+            while (text.at(q) != space && m > 1) {
                 --q;
                 --m;
             }
-            const qsizetype breakAfter = s.at(q - 1) == space ? q : p;
-            s.insert(breakAfter, cr);
-            p = breakAfter + 2;
+            const qsizetype breakAfter = text.at(q) == space ? q : i;
+            out += text.mid(emitted, breakAfter - emitted + 1);
+            out += cr;
+            emitted = i = breakAfter + 1;
             n = 1;
         } else {
-            if (s.at(p - 1) == cr)
+            if (text.at(i) == cr)
                 n = 0;
-            ++p;
+            ++i;
             ++n;
         }
     }
-    return s;
+    out += text.mid(emitted);
+    return out;
 }
 
 template <class S> S joinParagraphsT(const S &text)
@@ -106,33 +119,41 @@ template <class S> S joinParagraphsT(const S &text)
     return s;
 }
 
-template <class S> S clearHtmlT(const S &text)
+template <class S> S trimLowT(const S &text)
 {
-    S s = text;
-    qsizetype i = 0;
-    const auto open = Chars<S>::of('<'), close = Chars<S>::of('>');
-    while (i < s.size()) {
-        if (s.at(i) != open) {
-            ++i;
-            continue;
-        }
-        const qsizetype end = s.indexOf(close, i);
-        if (end < 0)
-            break;
-        s.remove(i, end - i + 1);
-    }
-    qsizetype first = 0, last = s.size();
+    qsizetype first = 0, last = text.size();
     auto low = [](auto c) {
         if constexpr (std::is_same_v<decltype(c), char>)
             return uchar(c) <= 32;
         else
             return c.unicode() <= 32;
     };
-    while (first < last && low(s.at(first)))
+    while (first < last && low(text.at(first)))
         ++first;
-    while (last > first && low(s.at(last - 1)))
+    while (last > first && low(text.at(last - 1)))
         --last;
-    return s.mid(first, last - first);
+    return first == 0 && last == text.size() ? text : text.mid(first, last - first);
+}
+
+template <class S> S clearHtmlT(const S &text)
+{
+    // Copied past the tags rather than removing each one in place, which
+    // would move the rest of the text for every tag.
+    const auto open = Chars<S>::of('<'), close = Chars<S>::of('>');
+    S out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype tag = text.indexOf(open, i);
+        const qsizetype end = tag < 0 ? -1 : text.indexOf(close, tag);
+        if (end < 0) {
+            out += text.mid(i); // an unclosed "<" and what follows stay
+            break;
+        }
+        out += text.mid(i, tag - i);
+        i = end + 1;
+    }
+    return trimLowT(out);
 }
 
 QChar titleCaseStep(QChar c, bool &wordStart)
@@ -283,6 +304,8 @@ QString linesToParagraph(const QString &t) { return linesToParagraphT(t); }
 QString paragraphToLines(const QString &t, int w) { return paragraphToLinesT(t, w); }
 QString joinParagraphs(const QString &t) { return joinParagraphsT(t); }
 QString clearHtml(const QString &t) { return clearHtmlT(t); }
+QByteArray trimLow(const QByteArray &t) { return trimLowT(t); }
+QString trimLow(const QString &t) { return trimLowT(t); }
 
 uchar koi8ToWin1251(uchar b)
 {

@@ -34,6 +34,11 @@ QString paragraphToLines(const QString &text, int width);
 QString joinParagraphs(const QString &text);
 QString clearHtml(const QString &text);
 
+// Without leading and trailing characters of code 32 and below (blanks,
+// control characters, line ends).
+QByteArray trimLow(const QByteArray &text);
+QString trimLow(const QString &text);
+
 // The byte tables of the Cyrillic code pages; unmapped bytes stay as they are.
 QByteArray koi8ToWin1251(const QByteArray &text);
 QByteArray win1251ToKoi8(const QByteArray &text);
