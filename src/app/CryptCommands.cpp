@@ -11,7 +11,6 @@
 #include "formats/PasswordSet.h"
 #include "formats/TextCipher.h"
 
-#include <QStringDecoder>
 #include <QTextCursor>
 
 TCryptCommands::TCryptCommands(QWidget *window, TActionList *actions, TDocumentSet *documents)
@@ -35,18 +34,7 @@ QByteArray TCryptCommands::selectionBytes(const QString &text)
 
 QString TCryptCommands::textFromBytes(const QByteArray &bytes)
 {
-    // UTF-8 only when the bytes are UTF-8 and need to be (8-bit text seldom
-    // forms valid UTF-8 by chance).
-    bool high = false;
-    for (char c : bytes)
-        high |= uchar(c) >= 0x80;
-    if (high) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return text;
-    }
-    return codepage::fromCodePage(bytes, codepage::ansiCodePage());
+    return codepage::utf8OrAnsi(bytes);
 }
 
 void TCryptCommands::encryptSelection(TDockableForm *doc)

@@ -6,6 +6,7 @@
 #include "DocumentSet.h"
 #include "FileRules.h"
 #include "FileType.h"
+#include "common/CodePage.h"
 #include "common/Messages.h"
 #include "common/Version.h"
 #include "common/Wipe.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
-#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -364,9 +364,7 @@ void TDocumentFiles::InsertTextFile(TDockableForm *doc)
     data = file.readAll();
     // The ANSI code page, unless the file is plainly UTF-8, as text files
     // on this system mostly are.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString asUtf8 = utf8.decode(data);
-    const QString text = utf8.hasError() ? plaintext::decode(data, plaintext::Ansi) : asUtf8;
+    const QString text = codepage::utf8OrAnsi(data);
     QTextCursor cursor = doc->Editor->textCursor();
     const int start = cursor.selectionStart();
     doc->Editor->replaceSelection(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));

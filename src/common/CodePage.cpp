@@ -141,4 +141,11 @@ QByteArray passphraseBytes(const QString &passphrase, int codePage)
     return out;
 }
 
+QString utf8OrAnsi(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? fromCodePage(bytes, ansiCodePage()) : text;
+}
+
 } // namespace codepage

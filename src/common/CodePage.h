@@ -23,6 +23,10 @@ int charsetForCodePage(int codePage);
 QByteArray toCodePage(const QString &text, int codePage);
 QString fromCodePage(const QByteArray &bytes, int codePage);
 
+// 8-bit text of unknown origin: UTF-8 when the bytes are valid UTF-8 (text
+// in an 8-bit page with accents seldom is), else the ANSI code page.
+QString utf8OrAnsi(const QByteArray &bytes);
+
 // Passphrase bytes: each character in the ANSI code page, so passphrases
 // typed on the Windows program open the same files. A character the code page
 // cannot hold contributes its UTF-8 bytes instead of a shared substitute byte,
