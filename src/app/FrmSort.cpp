@@ -1,5 +1,6 @@
 #include "FrmSort.h"
 
+#include "formats/DialogParts.h"
 #include "editor/RichEditPro.h"
 
 #include <QApplication>
@@ -104,11 +105,7 @@ void TfrmSort::setOptions(const linesort::Options &o)
 void TfrmSort::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QWidget *owner = parentWidget()) {
-        QRect r = frameGeometry();
-        r.moveCenter(owner->window()->frameGeometry().center());
-        move(r.topLeft());
-    }
+    dialogparts::centre(this);
 }
 
 bool TfrmSort::run()

@@ -1,5 +1,6 @@
 #include "FrmCrypt.h"
 
+#include "DialogParts.h"
 #include "PasswordInp.h"
 #include "PasswordSet.h"
 #include "SealedFile.h"
@@ -78,11 +79,7 @@ TfrmCrypt::TfrmCrypt(QWidget *parent)
 void TfrmCrypt::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QWidget *owner = parentWidget()) {
-        QRect r = frameGeometry();
-        r.moveCenter(owner->window()->frameGeometry().center());
-        move(r.topLeft());
-    }
+    dialogparts::centre(this);
     m_input->setFocus();
 }
 

@@ -1,20 +1,19 @@
 #include "PasswordInp.h"
 
+#include "DialogParts.h"
 #include "common/CodePage.h"
 #include "common/Messages.h"
 
 #include <QDialogButtonBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TfrmPasswordInp::TfrmPasswordInp(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_edit(new QLineEdit(this))
+    , m_edit(dialogparts::passphraseField(this, "edPassphrase"))
 {
     setObjectName(QStringLiteral("frmPasswordInp"));
     setWindowTitle(QStringLiteral("Passphrase"));
@@ -23,11 +22,6 @@ TfrmPasswordInp::TfrmPasswordInp(QWidget *parent)
     auto *label = new QLabel(QStringLiteral("Enter the passphrase:"), this);
     label->setBuddy(m_edit);
     layout->addWidget(label);
-    m_edit->setObjectName(QStringLiteral("edPassphrase"));
-    m_edit->setEchoMode(QLineEdit::Password);
-    // Every character shows as "*", whatever the style's own mask is.
-    m_edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    m_edit->setMinimumWidth(260);
     layout->addWidget(m_edit);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
@@ -60,11 +54,7 @@ void TfrmPasswordInp::accept()
 void TfrmPasswordInp::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    dialogparts::centre(this, true);
     raise();
     activateWindow();
     m_edit->setFocus();

@@ -1,5 +1,6 @@
 #include "PasswordSet.h"
 
+#include "DialogParts.h"
 #include "common/CodePage.h"
 #include "common/Messages.h"
 
@@ -10,25 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *maskedField(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setEchoMode(QLineEdit::Password);
-    // Every character shows as "*", whatever the style's own mask is.
-    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    edit->setMinimumWidth(260);
-    return edit;
-}
-
-} // namespace
-
 TfrmPasswordSet::TfrmPasswordSet(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_edit1(maskedField(this, "Edit1"))
-    , m_edit2(maskedField(this, "Edit2"))
+    , m_edit1(dialogparts::passphraseField(this, "Edit1"))
+    , m_edit2(dialogparts::passphraseField(this, "Edit2"))
 {
     setObjectName(QStringLiteral("frmPasswordSet"));
     setWindowTitle(QStringLiteral("Passphrase"));
@@ -67,11 +53,7 @@ void TfrmPasswordSet::accept()
 void TfrmPasswordSet::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QWidget *owner = parentWidget()) {
-        QRect r = frameGeometry();
-        r.moveCenter(owner->window()->frameGeometry().center());
-        move(r.topLeft());
-    }
+    dialogparts::centre(this);
     m_edit1->setFocus();
 }
 
