@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "TestFolders.h"
+
 #include <QTest>
 
 #include <csignal>
@@ -40,11 +42,7 @@ class TestAutosave : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath("config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.filePath("runtime")));
-        QDir().mkpath(m_dir.filePath("runtime"));
-        QFile::setPermissions(m_dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        useTemporaryUserFolders(m_dir);
         m_folder = datafolders::privateTempFolder();
         QVERIFY(!m_folder.isEmpty());
         QVERIFY(m_folder.startsWith(m_dir.path()));
@@ -160,7 +158,7 @@ private slots:
         // Through the window: entries in the File menu, written at once.
         TMainForm form;
         TStoreMenus *stores = form.stores();
-        for (const QString &f : {"/w/one.txt", "/w/two.rtf"})
+        for (const QString &f : QStringList{"/w/one.txt", "/w/two.rtf"})
             stores->AddRecentFile(f);
         QCOMPARE(stores->recentEntries().size(), 4);
         QCOMPARE(stores->recentEntries()[0]->text(), QStringLiteral("&1 two.rtf"));

@@ -21,6 +21,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QDir>
+#include "TestFolders.h"
+
 #include <QTest>
 #include <QImage>
 #include <QTextBlock>
@@ -46,12 +48,7 @@ class TestCommands : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath("config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
-        // Autosave copies and sockets go to a private folder of this run only.
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("runtime"))));
-        QDir().mkpath(m_dir.filePath(QStringLiteral("runtime")));
-        QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        useTemporaryUserFolders(m_dir);
     }
     void init()
     {

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QDir>
+#include "TestFolders.h"
+
 #include <QTest>
 #include <QTextDocument>
 
@@ -54,12 +56,7 @@ class TestDocumentFiles : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data"))));
-        // Autosave copies and sockets go to a private folder of this run only.
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("runtime"))));
-        QDir().mkpath(m_dir.filePath(QStringLiteral("runtime")));
-        QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        useTemporaryUserFolders(m_dir);
     }
 
     void init()

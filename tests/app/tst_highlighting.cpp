@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "TestFolders.h"
+
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -38,11 +40,7 @@ class TestHighlighting : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath("config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.filePath("runtime")));
-        QDir().mkpath(m_dir.filePath("runtime"));
-        QFile::setPermissions(m_dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        useTemporaryUserFolders(m_dir);
     }
 
     void shippedDefinitionTokens_data()

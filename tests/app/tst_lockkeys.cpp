@@ -5,6 +5,8 @@
 #include <QLabel>
 #include "app/StatusPanel.h"
 #include <QDir>
+#include "TestFolders.h"
+
 #include <QtTest>
 
 #include <X11/XKBlib.h>
@@ -31,12 +33,7 @@ class TestLockKeys : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data"))));
-        // Autosave copies and sockets go to a private folder of this run only.
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("runtime"))));
-        QDir().mkpath(m_dir.filePath(QStringLiteral("runtime")));
-        QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        useTemporaryUserFolders(m_dir);
     }
 
     void panelsFollowTheKeyboard()

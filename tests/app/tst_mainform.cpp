@@ -18,6 +18,8 @@
 #include <QTabBar>
 #include <QTextDocument>
 #include <QDir>
+#include "TestFolders.h"
+
 #include <QtTest>
 
 class TestMainForm : public QObject
@@ -44,12 +46,7 @@ private:
 
 void TestMainForm::initTestCase()
 {
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data"))));
-    // Autosave copies and sockets go to a private folder of this run only.
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("runtime"))));
-    QDir().mkpath(m_dir.filePath(QStringLiteral("runtime")));
-    QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    useTemporaryUserFolders(m_dir);
 }
 
 void TestMainForm::firstStartAndClose()
