@@ -35,6 +35,19 @@ int countedPages(const QTabWidget *strip)
     return n;
 }
 
+// The windows a conjoined or tabbed host holds, in their order.
+QList<TCustomDockableForm *> hostClients(QWidget *host)
+{
+    if (auto *conjoin = qobject_cast<TConjoinDockHost *>(host))
+        return conjoin->clients();
+    QList<TCustomDockableForm *> clients;
+    if (auto *tabs = qobject_cast<TTabDockHost *>(host))
+        for (int i = 0; i < tabs->strip()->count(); ++i)
+            if (auto *w = qobject_cast<TCustomDockableForm *>(tabs->strip()->widget(i)))
+                clients << w;
+    return clients;
+}
+
 TTabDockHost *tabHostOf(const QTabWidget *strip)
 {
     auto *host = strip ? qobject_cast<TTabDockHost *>(strip->parentWidget()) : nullptr;
@@ -336,14 +349,7 @@ void TDockManager::release(QWidget *host)
         conjoin->Tag = -1;
     if (tabs)
         tabs->Tag = -1;
-    QList<TCustomDockableForm *> remaining;
-    if (conjoin) {
-        remaining = conjoin->clients();
-    } else if (tabs) {
-        for (int i = 0; i < tabs->strip()->count(); ++i)
-            if (auto *w = qobject_cast<TCustomDockableForm *>(tabs->strip()->widget(i)))
-                remaining << w;
-    }
+    const QList<TCustomDockableForm *> remaining = hostClients(host);
     // The last window takes the host's place: its page, or its rectangle.
     QTabWidget *strip = stripOf(host);
     const QRect rect = host->geometry();
@@ -369,15 +375,8 @@ void TDockManager::closePendingHosts()
 
 void TDockManager::closeHost(QWidget *host)
 {
-    QList<TCustomDockableForm *> clients;
-    if (auto *conjoin = qobject_cast<TConjoinDockHost *>(host)) {
-        clients = conjoin->clients();
-    } else if (auto *tabs = qobject_cast<TTabDockHost *>(host)) {
-        for (int i = 0; i < tabs->strip()->count(); ++i)
-            if (auto *w = qobject_cast<TCustomDockableForm *>(tabs->strip()->widget(i)))
-                clients << w;
-    }
-    for (TCustomDockableForm *client : std::as_const(clients)) {
+    const QList<TCustomDockableForm *> clients = hostClients(host);
+    for (TCustomDockableForm *client : clients) {
         if (closeClient && !closeClient(client))
             return; // the host stays with whoever refused
     }
