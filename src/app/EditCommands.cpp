@@ -212,10 +212,10 @@ void TEditCommands::findNext()
         return;
     }
     // The last search, in whichever document is active now.
-    TFindDialog search(doc->Editor, false);
-    search.setFindText(m_find->findText());
-    search.setOptions(m_find->options());
-    if (!search.findNext()) {
+    QTextCursor c = doc->Editor->textCursor();
+    if (doc->Editor->search().findNext(c, m_find->findText(), m_find->options())) {
+        doc->Editor->setTextCursor(c);
+    } else {
         warn(QStringLiteral("Cannot find \"%1\"").arg(m_find->findText()));
         QApplication::beep();
     }

@@ -378,9 +378,15 @@ void TFormatBar::refresh(TDockableForm *doc)
         QSignalBlocker quietName(m_fontName), quietSize(m_fontSize);
         // Text without a font of its own shows in the document's default one.
         const QFont base = doc->Editor->document()->defaultFont();
-        m_fontName->setCurrentText(a.name.isEmpty() ? base.family() : a.name);
+        // Asked after every keystroke: the name box holds every installed
+        // font, so it is only told when the name really changed.
+        const QString name = a.name.isEmpty() ? base.family() : a.name;
+        if (m_fontName->currentText() != name)
+            m_fontName->setCurrentText(name);
         const double size = a.size > 0 ? a.size : base.pointSizeF();
-        m_fontSize->setCurrentText(size > 0 ? QString::number(size) : QString());
+        const QString sizeText = size > 0 ? QString::number(size) : QString();
+        if (m_fontSize->currentText() != sizeText)
+            m_fontSize->setCurrentText(sizeText);
     }
     TDockableForm::UpdatingControls = was;
 }

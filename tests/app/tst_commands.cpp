@@ -344,6 +344,27 @@ private slots:
         QVERIFY(e->text().startsWith("bold and italic"));
     }
 
+    void findNextRepeatsTheLastSearch()
+    {
+        TRichEditPro *e = doc()->Editor;
+        e->setText("two one two one two");
+        QStringList warnings;
+        m_form->editCommands()->warn = [&warnings](const QString &m) { warnings << m; };
+        action("EditFindNextCmd")->trigger(); // no search yet: only a beep
+        QVERIFY(warnings.isEmpty());
+        e->setSelection(0, 3);
+        action("EditFindCmd")->trigger(); // the selection is the search text
+        e->setSelection(3, 0);
+        action("EditFindNextCmd")->trigger();
+        QCOMPARE(e->selStart(), 8);
+        QCOMPARE(e->selText(), QStringLiteral("two"));
+        action("EditFindNextCmd")->trigger();
+        QCOMPARE(e->selStart(), 16);
+        e->setText("nothing here");
+        action("EditFindNextCmd")->trigger();
+        QCOMPARE(warnings, QStringList{"Cannot find \"two\""});
+    }
+
     void statusPanels()
     {
         QCOMPARE(m_form->panel(1)->toolTip(), QStringLiteral("Go to Line"));
