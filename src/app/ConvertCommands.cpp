@@ -11,6 +11,7 @@
 #include "editor/PlainText.h"
 #include "editor/RichEditPro.h"
 #include "settings/Settings.h"
+#include "textops/LineSort.h"
 #include "textops/TextConversions.h"
 
 #include <QFileDialog>
@@ -158,17 +159,14 @@ void TConvertCommands::convertSelection(TDockableForm *doc, const std::function<
 
 bool TConvertCommands::exportLines(TDockableForm *doc, const QString &file, const QByteArray &lineEnd, QString *error)
 {
-    QString text = plaintext::documentText(*doc->Editor->document());
-    if (text.endsWith(QLatin1String("\r\n")))
-        text.chop(2);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    const int encoding = m_settings.Encoding == plaintext::Ask ? int(plaintext::Utf8) : m_settings.Encoding;
+    const QStringList lines = linesort::splitLines(plaintext::documentText(*doc->Editor->document()));
+    // Single-byte line ends need an 8-bit text: UTF-8 stands in for "Ask"
+    // and for UTF-16.
+    int encoding = m_settings.Encoding;
+    if (encoding == plaintext::Ask || encoding == plaintext::Unicode)
+        encoding = plaintext::Utf8;
     QByteArray out;
-    for (const QString &line : lines) {
-        QString l = line;
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-        out += plaintext::encode(l, encoding == plaintext::Unicode ? int(plaintext::Utf8) : encoding) + lineEnd;
-    }
+    for (const QString &line : lines)
+        out += plaintext::encode(line, encoding) + lineEnd;
     return byteio::writeFileAtomically(file, out, error);
 }

@@ -1,5 +1,7 @@
 #include "LexicalParser.h"
 
+#include "textops/LineSort.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -305,18 +307,8 @@ TLexicalParser::LoadResult TLexicalParser::LoadFromText(const QByteArray &bytes,
     loadReadingRules();
     // Lines joined again with CR LF after each, the last one included.
     QString text;
-    const QString all = QString::fromLatin1(bytes);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (all.at(i) != QLatin1Char('\r') && all.at(i) != QLatin1Char('\n'))
-            continue;
-        text += all.mid(start, i - start) + QLatin1String("\r\n");
-        if (all.at(i) == QLatin1Char('\r') && i + 1 < all.size() && all.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < all.size())
-        text += all.mid(start) + QLatin1String("\r\n");
+    for (const QString &line : linesort::splitLines(QString::fromLatin1(bytes)))
+        text += line + QLatin1String("\r\n");
 
     QList<TToken> raw;
     int state = 0, context = 0;
