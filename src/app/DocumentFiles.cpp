@@ -367,7 +367,7 @@ void TDocumentFiles::InsertTextFile(TDockableForm *doc)
     const QString text = codepage::utf8OrAnsi(data);
     QTextCursor cursor = doc->Editor->textCursor();
     const int start = cursor.selectionStart();
-    doc->Editor->replaceSelection(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    doc->Editor->replaceSelection(text); // it takes CR LF, CR and LF as line ends
     doc->Editor->setSelection(start, 0);
 }
 

@@ -240,7 +240,7 @@ void TEditCommands::insertSignature(TDockableForm *doc)
         text = QString::fromUtf8(data);
     }
     const int start = doc->Editor->selStart();
-    doc->Editor->replaceSelection(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    doc->Editor->replaceSelection(text);
     doc->Editor->setSelection(start, 0);
 }
 
