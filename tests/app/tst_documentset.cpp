@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTextDocument>
 
+// Where floating documents are put in these tests.
+static const QRect kFloat(650, 60, 300, 200);
+
 class TestDocumentSet : public QObject
 {
     Q_OBJECT
@@ -44,6 +47,15 @@ private slots:
         m_set->NewTab("/tmp/B.txt");
         m_set->NewTab("/tmp/C.txt");
         return m_set->DocumentList();
+    }
+    // A floating at kFloat, B in the strip.
+    std::pair<TDockableForm *, TDockableForm *> floatingAWithB()
+    {
+        TDockableForm *a = m_set->DocumentList().first();
+        a->SetPath("/tmp/A.txt");
+        TDockableForm *b = m_set->NewTab("/tmp/B.txt");
+        m_set->Float(a, kFloat);
+        return {a, b};
     }
     static QPoint globalAt(QWidget *w, double fx, double fy)
     {
@@ -220,11 +232,7 @@ private slots:
 
     void dropOnRightFifthOfFloatingMakesConjoinHost()
     {
-        TDockableForm *a = m_set->DocumentList().first();
-        a->SetPath("/tmp/A.txt");
-        m_set->NewTab("/tmp/B.txt");
-        TDockableForm *b = m_set->DocumentList().last();
-        m_set->Float(a, QRect(650, 60, 300, 200));
+        const auto [a, b] = floatingAWithB();
         QVERIFY(QTest::qWaitForWindowExposed(a));
         TDockManager *dock = m_set->docking();
 
@@ -243,7 +251,7 @@ private slots:
         QCOMPARE(TDockManager::conjoinOf(b), host);
         QCOMPARE(host->windowTitle(), QStringLiteral("[A.txt] [B.txt] "));
         QVERIFY(host->isWindow());
-        QCOMPARE(host->geometry(), QRect(650, 60, 300, 200));
+        QCOMPARE(host->geometry(), kFloat);
         QVERIFY(QTest::qWaitForWindowExposed(host));
         QVERIFY(a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x());
         QCOMPARE(m_set->ActiveDocument(), b);
@@ -271,17 +279,13 @@ private slots:
         QVERIFY(m_set->docking()->PendingHostList().isEmpty());
         QVERIFY(m_set->isFloating(a));
         QVERIFY(a->isVisible());
-        QCOMPARE(a->geometry(), QRect(650, 60, 300, 200));
+        QCOMPARE(a->geometry(), kFloat);
         QCOMPARE(a->Grabber->caption(), QStringLiteral("A.txt"));
     }
 
     void centreDropOnFloatingMakesTabHost()
     {
-        TDockableForm *a = m_set->DocumentList().first();
-        a->SetPath("/tmp/A.txt");
-        m_set->NewTab("/tmp/B.txt");
-        TDockableForm *b = m_set->DocumentList().last();
-        m_set->Float(a, QRect(650, 60, 300, 200));
+        const auto [a, b] = floatingAWithB();
         QVERIFY(QTest::qWaitForWindowExposed(a));
         QVERIFY(m_set->docking()->dropOnto(b, a, dock::Zone::Centre));
         QTabWidget *strip = TDockManager::stripOf(a);
@@ -291,7 +295,7 @@ private slots:
         QCOMPARE(host->windowTitle(), QStringLiteral("Quillora"));
         QCOMPARE(strip->count(), 2);
         QCOMPARE(strip->currentWidget(), b);
-        QCOMPARE(host->geometry(), QRect(650, 60, 300, 200));
+        QCOMPARE(host->geometry(), kFloat);
 
         // Dropped on the main strip's tabs, B goes home; the host with one
         // window left closes at the next idle moment and A floats again.
@@ -306,7 +310,7 @@ private slots:
     void closingAHostAsksEachDocument()
     {
         const auto docs = abc();
-        m_set->Float(docs[0], QRect(650, 60, 300, 200));
+        m_set->Float(docs[0], kFloat);
         QVERIFY(m_set->docking()->dropOnto(docs[1], docs[0], dock::Zone::Bottom));
         TConjoinDockHost *host = TDockManager::conjoinOf(docs[0]);
         QCOMPARE(host->orientation(), Qt::Vertical);
@@ -328,7 +332,7 @@ private slots:
     void draggingAGrabberDocksByTheZoneUnderThePointer()
     {
         const auto docs = abc();
-        m_set->Float(docs[0], QRect(650, 60, 300, 200));
+        m_set->Float(docs[0], kFloat);
         m_set->Float(docs[1], QRect(100, 450, 300, 200));
         QVERIFY(QTest::qWaitForWindowExposed(docs[0]));
         QVERIFY(QTest::qWaitForWindowExposed(docs[1]));
@@ -359,7 +363,7 @@ private slots:
     void cascadeStepsByACaption()
     {
         const auto docs = abc();
-        m_set->Float(docs[0], QRect(650, 60, 300, 200));
+        m_set->Float(docs[0], kFloat);
         m_set->Cascade();
         QCOMPARE(TDockManager::stripOf(docs[0]), static_cast<QTabWidget *>(m_pages));
         QVERIFY(m_set->isFloating(docs[1]) && m_set->isFloating(docs[2]));
