@@ -179,24 +179,26 @@ TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *docu
     actions->bind(QStringLiteral("EditBullets"), [this] { setNumbering(m_actions->action("EditBullets")->isChecked() ? 1 : 0); });
     actions->bind(QStringLiteral("EditIncrease"), [this] { stepIndent(true); });
     actions->bind(QStringLiteral("EditDecrease"), [this] { stepIndent(false); });
-    actions->bind(QStringLiteral("FormatSubscript"), [this] {
-        if (TDockableForm *doc = active()) {
-            TCharAttributes a = TCharAttributes::from(doc->Editor->currentAttributes());
+    // Sub- and superscript toggle: back to normal when the text already is so.
+    const struct {
+        const char *name;
+        int vertical;
+        QTextCharFormat::VerticalAlignment alignment;
+    } verticals[] = {{"FormatSubscript", 1, QTextCharFormat::AlignSubScript},
+                     {"FormatSuperscript", 2, QTextCharFormat::AlignSuperScript}};
+    for (const auto &v : verticals) {
+        const int vertical = v.vertical;
+        const auto alignment = v.alignment;
+        actions->bind(QLatin1String(v.name), [this, vertical, alignment] {
+            TDockableForm *doc = active();
+            if (!doc)
+                return;
+            const bool already = TCharAttributes::from(doc->Editor->currentAttributes()).vertical == vertical;
             QTextCharFormat f;
-            f.setVerticalAlignment(a.vertical == 1 ? QTextCharFormat::AlignNormal : QTextCharFormat::AlignSubScript);
-            doc->Editor->mergeCurrentAttributes(f);
-            emit formattingChanged();
-        }
-    });
-    actions->bind(QStringLiteral("FormatSuperscript"), [this] {
-        if (TDockableForm *doc = active()) {
-            TCharAttributes a = TCharAttributes::from(doc->Editor->currentAttributes());
-            QTextCharFormat f;
-            f.setVerticalAlignment(a.vertical == 2 ? QTextCharFormat::AlignNormal : QTextCharFormat::AlignSuperScript);
-            doc->Editor->mergeCurrentAttributes(f);
-            emit formattingChanged();
-        }
-    });
+            f.setVerticalAlignment(already ? QTextCharFormat::AlignNormal : alignment);
+            changeCharacters(f);
+        });
+    }
     if (QMenu *format = actions->menu(QStringLiteral("FormatMenu")))
         connect(format, &QMenu::aboutToShow, this, [this] {
             TDockableForm *doc = active();
@@ -221,13 +223,10 @@ TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *docu
     for (const auto &sp : spacings) {
         const int rule = sp.rule;
         m_spacing->addAction(QString::fromLatin1(sp.text), this, [this, rule] {
-            if (TDockableForm *doc = active()) {
-                TParaAttributes p = doc->Editor->paraAttributes();
+            changeParagraphs([rule](TParaAttributes &p) {
                 p.lineSpacingRule = rule;
                 p.lineSpacing = 0;
-                doc->Editor->setParaAttributes(p);
-                emit formattingChanged();
-            }
+            });
         });
     }
     m_spacing->addAction(QStringLiteral("More..."))->setEnabled(false); // the Paragraph dialog comes later
@@ -258,12 +257,9 @@ TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *docu
     for (const auto &u : underlines) {
         const auto style = u.style;
         m_underline->addAction(QString::fromLatin1(u.text), this, [this, style] {
-            if (TDockableForm *doc = active()) {
-                QTextCharFormat f;
-                f.setUnderlineStyle(style);
-                doc->Editor->mergeCurrentAttributes(f);
-                emit formattingChanged();
-            }
+            QTextCharFormat f;
+            f.setUnderlineStyle(style);
+            changeCharacters(f);
         });
     }
     if (QMenu *sub = actions->menu(QStringLiteral("FormatNumberingMenu")))
@@ -391,11 +387,30 @@ void TFormatBar::refresh(TDockableForm *doc)
     TDockableForm::UpdatingControls = was;
 }
 
-void TFormatBar::setStyleFlag(int flag, bool on)
+bool TFormatBar::changeCharacters(const QTextCharFormat &format)
 {
     TDockableForm *doc = active();
     if (TDockableForm::UpdatingControls || !doc)
-        return;
+        return false;
+    doc->Editor->mergeCurrentAttributes(format);
+    emit formattingChanged();
+    return true;
+}
+
+bool TFormatBar::changeParagraphs(const std::function<void(TParaAttributes &)> &change)
+{
+    TDockableForm *doc = active();
+    if (TDockableForm::UpdatingControls || !doc)
+        return false;
+    TParaAttributes p = doc->Editor->paraAttributes();
+    change(p);
+    doc->Editor->setParaAttributes(p);
+    emit formattingChanged();
+    return true;
+}
+
+void TFormatBar::setStyleFlag(int flag, bool on)
+{
     QTextCharFormat f;
     switch (flag) {
     case TCharAttributes::Bold: f.setFontWeight(on ? QFont::Bold : QFont::Normal); break;
@@ -404,44 +419,30 @@ void TFormatBar::setStyleFlag(int flag, bool on)
     case TCharAttributes::StrikeOut: f.setFontStrikeOut(on); break;
     default: return;
     }
-    doc->Editor->mergeCurrentAttributes(f);
-    emit formattingChanged();
+    changeCharacters(f);
 }
 
 void TFormatBar::setAlignment(int alignment)
 {
-    TDockableForm *doc = active();
-    if (TDockableForm::UpdatingControls || !doc)
-        return;
-    TParaAttributes p = doc->Editor->paraAttributes();
-    p.alignment = alignment;
-    doc->Editor->setParaAttributes(p);
-    emit formattingChanged();
+    changeParagraphs([alignment](TParaAttributes &p) { p.alignment = alignment; });
 }
 
 void TFormatBar::setNumbering(int numbering)
 {
-    TDockableForm *doc = active();
-    if (TDockableForm::UpdatingControls || !doc)
-        return;
-    TParaAttributes p = doc->Editor->paraAttributes();
-    p.numbering = numbering;
-    doc->Editor->setParaAttributes(p);
-    emit formattingChanged();
+    changeParagraphs([numbering](TParaAttributes &p) { p.numbering = numbering; });
 }
 
 void TFormatBar::setFontName(const QString &name)
 {
-    TDockableForm *doc = active();
-    if (TDockableForm::UpdatingControls || !doc || name.isEmpty())
+    if (name.isEmpty())
         return;
     QTextCharFormat f;
     f.setFontFamilies({name});
-    doc->Editor->mergeCurrentAttributes(f);
+    if (!changeCharacters(f))
+        return;
     rememberFont(name);
     m_fontName->setCurrentText(name);
-    emit formattingChanged();
-    doc->Editor->setFocus();
+    active()->Editor->setFocus();
 }
 
 bool TFormatBar::setFontSizeText(const QString &text)
@@ -458,8 +459,7 @@ bool TFormatBar::setFontSizeText(const QString &text)
     }
     QTextCharFormat f;
     f.setFontPointSize(size);
-    doc->Editor->mergeCurrentAttributes(f);
-    emit formattingChanged();
+    changeCharacters(f);
     doc->Editor->setFocus();
     return true;
 }
@@ -473,19 +473,16 @@ void TFormatBar::setTextColor(const QColor &color)
     TDockableForm *doc = active();
     if (TDockableForm::UpdatingControls || !doc)
         return;
-    QTextCharFormat f;
-    if (color.isValid())
-        f.setForeground(color);
-    else
-        f.clearForeground();
     if (color.isValid()) {
-        doc->Editor->mergeCurrentAttributes(f);
-    } else {
-        // The automatic colour: the text's own colour is taken away.
-        TCharAttributes a = doc->Editor->selAttributes();
-        a.color = QColor();
-        doc->Editor->setSelAttributes(a);
+        QTextCharFormat f;
+        f.setForeground(color);
+        changeCharacters(f);
+        return;
     }
+    // The automatic colour: the text's own colour is taken away.
+    TCharAttributes a = doc->Editor->selAttributes();
+    a.color = QColor();
+    doc->Editor->setSelAttributes(a);
     emit formattingChanged();
 }
 
@@ -495,13 +492,9 @@ void TFormatBar::setMarkColor(const QColor &color)
     QAction *button = m_actions->action("EditMark");
     button->setIcon(colorBarIcon(QIcon::fromTheme(QStringLiteral("draw-highlight")),
                                  color.isValid() ? color : m_window->palette().base().color()));
-    TDockableForm *doc = active();
-    if (TDockableForm::UpdatingControls || !doc)
-        return;
     QTextCharFormat f;
     f.setBackground(color.isValid() ? QBrush(color) : QBrush(Qt::NoBrush));
-    doc->Editor->mergeCurrentAttributes(f);
-    emit formattingChanged();
+    changeCharacters(f);
 }
 
 void TFormatBar::stepIndent(bool increase)

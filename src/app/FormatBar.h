@@ -3,12 +3,16 @@
 #include <QColor>
 #include <QObject>
 
+#include <functional>
+
 class QComboBox;
 class QMenu;
 class TActionList;
 class TDocumentSet;
 class TDockableForm;
 struct TSettings;
+struct TParaAttributes;
+class QTextCharFormat;
 
 // The format bar and the Format commands behind it: font name and size,
 // Bold, Italic, Underline, Strikeout, font and mark colours, alignment,
@@ -48,6 +52,10 @@ signals:
 
 private:
     TDockableForm *active() const;
+    // The selection's (or the caret word's) characters, or the paragraphs it
+    // touches; false while the bar is being refreshed from the text.
+    bool changeCharacters(const QTextCharFormat &format);
+    bool changeParagraphs(const std::function<void(TParaAttributes &)> &change);
     QMenu *colorMenu(bool mark);
     void rememberFont(const QString &name);
 
