@@ -16,10 +16,14 @@
 #include "settings/DataFolders.h"
 #include "formats/Etf.h"
 #include "formats/SealedFile.h"
+#include "print/PrintPaper.h"
+#include "print/RichPrint.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextDocument>
 #include <QTextStream>
 
@@ -135,6 +139,37 @@ bool writeDocument(const QString &path, const Options &opt, const QTextDocument 
     return ok;
 }
 
+// Prints the document to a PDF file with the stored page settings, as the
+// program's Print does on its PDF printer.
+bool printDocument(const QString &source, const QString &path, const QTextDocument &doc, QString &error)
+{
+    TRichPrinter engine;
+    engine.ShowProgress = false;
+    LoadPrintSettings(TSettingsStore(), engine.settings);
+    engine.Title = QFileInfo(source).fileName();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = forTerminal(msg::withPath(msg::cannotSaveDocument(), path));
+        return false;
+    }
+    int pages = 0;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(printpaper::kPdfResolution);
+        writer.setPageLayout(printpaper::defaultLayout());
+        writer.setTitle(engine.Title);
+        writer.setCreator(QStringLiteral(QUILLORA_NAME));
+        pages = engine.PrintDocument(doc, TPrintRange(), writer);
+    }
+    if (pages <= 0 || !file.commit()) {
+        error = forTerminal(msg::withPath(msg::cannotSaveDocument(), path));
+        if (!engine.error().isEmpty())
+            error += QLatin1Char('\n') + engine.error();
+        return false;
+    }
+    return true;
+}
+
 int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
 {
     int failures = 0;
@@ -146,7 +181,10 @@ int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
         const bool read = readDocument(file, opt, doc, error);
         if (read && opt.highlighter)
             colouring::colourDocument(doc, *opt.highlighter);
-        if (!read || !writeDocument(target, opt, doc, error)) {
+        const bool written = read
+                             && (opt.target == QLatin1String("pdf") ? printDocument(file, target, doc, error)
+                                                                    : writeDocument(target, opt, doc, error));
+        if (!written) {
             err << error << Qt::endl;
             ++failures;
         } else {
@@ -191,7 +229,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     const QCommandLineOption versionOpt(QStringLiteral("version"), QStringLiteral("Print the version."));
     const QCommandLineOption helpOpt(QStringLiteral("help"), QStringLiteral("Print this help."));
     const QCommandLineOption convertOpt(QStringLiteral("convert-to"),
-                                        QStringLiteral("Convert FILEs to FORMAT (rtf, txt, etf or doc)."),
+                                        QStringLiteral("Convert FILEs to FORMAT (rtf, txt, etf, doc or pdf)."),
                                         QStringLiteral("FORMAT"));
     const QCommandLineOption modeOpt(QStringLiteral("etf-mode"),
                                      QStringLiteral("Storage mode of written ETF files: 0 plain, 1 compressed, "
@@ -228,8 +266,9 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
 
     Options opt;
     opt.target = parser.value(convertOpt).toLower();
-    if (!QStringList{"etf", "rtf", "txt", "doc"}.contains(opt.target)) {
-        err << "Unknown target format \"" << parser.value(convertOpt) << "\": use rtf, txt, etf or doc." << Qt::endl;
+    if (!QStringList{"etf", "rtf", "txt", "doc", "pdf"}.contains(opt.target)) {
+        err << "Unknown target format \"" << parser.value(convertOpt) << "\": use rtf, txt, etf, doc or pdf."
+            << Qt::endl;
         return 2;
     }
     if (parser.isSet(modeOpt)) {

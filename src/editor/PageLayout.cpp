@@ -33,19 +33,38 @@ QImage *deviceFor(int dpi)
 
 } // namespace
 
-TPageLayout::TPageLayout(const QTextDocument &document, QSizeF textRectTwips, int dpi)
-    : m_copy(document.clone())
+std::unique_ptr<QTextDocument> TPageLayout::copyOf(const QTextDocument &document)
 {
+    std::unique_ptr<QTextDocument> copy(document.clone());
     // clone() drops the character format of the first paragraph's mark; an
     // empty first paragraph in a large font would be measured too small.
-    QTextCursor(m_copy.get()).setBlockCharFormat(document.begin().charFormat());
+    QTextCursor(copy.get()).setBlockCharFormat(document.begin().charFormat());
+    return copy;
+}
+
+TPageLayout::TPageLayout(const QTextDocument &document, QSizeF textRectTwips, int dpi)
+    : m_copy(copyOf(document))
+{
+    layOut(textRectTwips, dpi, nullptr);
+}
+
+TPageLayout::TPageLayout(std::unique_ptr<QTextDocument> copy, QSizeF textRectTwips, int dpi,
+                         const std::atomic_bool *stop)
+    : m_copy(std::move(copy))
+{
+    layOut(textRectTwips, dpi, stop);
+}
+
+void TPageLayout::layOut(QSizeF textRectTwips, int dpi, const std::atomic_bool *stop)
+{
     m_pageWidth = textRectTwips.width() / 1440.0 * dpi;
     m_pageHeight = qMax(1.0, textRectTwips.height() / 1440.0 * dpi);
     QAbstractTextDocumentLayout *layout = m_copy->documentLayout();
     layout->setPaintDevice(deviceFor(dpi));
     m_copy->setDocumentMargin(0);
     m_copy->setPageSize(QSizeF(m_pageWidth, m_pageHeight));
-    layout->documentSize(); // lays the whole copy out
+    // Blocks are laid out as they are asked for, so a stop request is seen
+    // between paragraphs.
     m_textEnd = qMax(0, m_copy->characterCount() - 1);
 
     // Each line belongs to the page its top lies on; a page starts at the
@@ -57,6 +76,10 @@ TPageLayout::TPageLayout(const QTextDocument &document, QSizeF textRectTwips, in
     bool lastPageOnlyFinalMark = false;
     const QTextBlock lastBlock = m_copy->lastBlock();
     for (QTextBlock b = m_copy->begin(); b.isValid(); b = b.next()) {
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            m_stopped = true;
+            break;
+        }
         const QRectF br = layout->blockBoundingRect(b);
         QTextLayout *tl = b.layout();
         if (!tl)
@@ -113,19 +136,25 @@ int TPageLayout::pageOfPosition(int position) const
     return qMax(0, int(it - m_pageStarts.begin()) - 1);
 }
 
+void TPageLayout::drawPage(int page, QPainter *painter) const
+{
+    if (page < 0 || page >= m_pageTops.size())
+        return;
+    const double top = m_pageTops.at(page);
+    painter->save();
+    painter->setClipRect(QRectF(0, 0, m_pageWidth, m_pageHeight), Qt::IntersectClip);
+    painter->translate(0, -top);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = QRectF(0, top, m_pageWidth, m_pageHeight);
+    m_copy->documentLayout()->draw(painter, ctx);
+    painter->restore();
+}
+
 int TPageLayout::formatRange(int first, int last, QPainter *painter) const
 {
     const int page = pageOfPosition(first);
-    if (painter) {
-        const double top = m_pageTops.at(page);
-        painter->save();
-        painter->setClipRect(QRectF(0, 0, m_pageWidth, m_pageHeight));
-        painter->translate(0, -top);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, top, m_pageWidth, m_pageHeight);
-        m_copy->documentLayout()->draw(painter, ctx);
-        painter->restore();
-    }
+    if (painter)
+        drawPage(page, painter);
     if (page + 1 >= m_pageStarts.size())
         return -1;
     const int next = m_pageStarts.at(page + 1);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSizeF>
 
+#include <atomic>
 #include <memory>
 
 class QPainter;
@@ -18,6 +19,13 @@ public:
     // textRectTwips: width and height of the page's text rectangle in twips.
     // dpi: the resolution the copy is laid out at (printers: 1200).
     TPageLayout(const QTextDocument &document, QSizeF textRectTwips, int dpi = 1200);
+    // Lays out a copy made beforehand (on the thread that owns the document),
+    // possibly on another thread. When stop becomes true the layout ends
+    // early and stopped() tells so; its pages are then incomplete.
+    TPageLayout(std::unique_ptr<QTextDocument> copy, QSizeF textRectTwips, int dpi,
+                const std::atomic_bool *stop = nullptr);
+    // A copy of the document as the layout needs it.
+    static std::unique_ptr<QTextDocument> copyOf(const QTextDocument &document);
     ~TPageLayout();
 
     int pageCount() const { return int(m_pageStarts.size()); }
@@ -33,12 +41,18 @@ public:
     // or -1 when this is the last page (or `last` lies on it; -1 for `last`
     // means the end of the text).
     int formatRange(int first, int last, QPainter *painter) const;
+    // Draws page `page` (from 0) with its top left corner at the painter's origin.
+    void drawPage(int page, QPainter *painter) const;
+    bool stopped() const { return m_stopped; }
 
     double pageHeightPixels() const { return m_pageHeight; }
     double pageWidthPixels() const { return m_pageWidth; }
 
 private:
+    void layOut(QSizeF textRectTwips, int dpi, const std::atomic_bool *stop);
+
     std::unique_ptr<QTextDocument> m_copy;
+    bool m_stopped = false;
     double m_pageWidth = 0, m_pageHeight = 0;
     QList<int> m_pageStarts; // first position of each page
     QList<double> m_pageTops; // where each page starts in the copy's layout
