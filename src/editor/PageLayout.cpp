@@ -71,6 +71,7 @@ void TPageLayout::layOut(QSizeF textRectTwips, int dpi, const std::atomic_bool *
     // smallest position among its lines (table rows can split a page into
     // more than one range of positions).
     std::map<int, int> starts;
+    std::map<int, double> tops; // the highest line of each page
     int lastPage = 0;
     int linesOnLastPage = 0;
     bool lastPageOnlyFinalMark = false;
@@ -92,6 +93,11 @@ void TPageLayout::layOut(QSizeF textRectTwips, int dpi, const std::atomic_bool *
             if (top + line.height() > (page + 1) * m_pageHeight + 0.5 && line.height() <= m_pageHeight)
                 ++page;
             const int pos = b.position() + line.textStart();
+            auto t = tops.find(page);
+            if (t == tops.end())
+                tops.emplace(page, top);
+            else
+                t->second = std::min(t->second, top);
             auto it = starts.find(page);
             if (it == starts.end())
                 starts.emplace(page, pos);
@@ -112,7 +118,8 @@ void TPageLayout::layOut(QSizeF textRectTwips, int dpi, const std::atomic_bool *
         starts.erase(lastPage);
     for (const auto &[page, start] : starts) {
         m_pageStarts << start;
-        m_pageTops << page * m_pageHeight;
+        // A line moved here across the page end starts the page.
+        m_pageTops << std::min(page * m_pageHeight, tops[page]);
     }
     if (m_pageStarts.isEmpty()) {
         m_pageStarts << 0;
@@ -141,11 +148,15 @@ void TPageLayout::drawPage(int page, QPainter *painter) const
     if (page < 0 || page >= m_pageTops.size())
         return;
     const double top = m_pageTops.at(page);
+    const double bottom = page + 1 < m_pageTops.size() ? m_pageTops.at(page + 1) : top + m_pageHeight;
+    const double height = std::min(m_pageHeight, bottom - top);
     painter->save();
-    painter->setClipRect(QRectF(0, 0, m_pageWidth, m_pageHeight), Qt::IntersectClip);
+    painter->setClipRect(QRectF(0, 0, m_pageWidth, height), Qt::IntersectClip);
     painter->translate(0, -top);
+    // Lines of the neighbouring pages are left out, not merely clipped:
+    // their text would still be in a PDF, found by search and copied.
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = QRectF(0, top, m_pageWidth, m_pageHeight);
+    ctx.clip = QRectF(0, top + 0.5, m_pageWidth, std::max(0.0, height - 1.0));
     m_copy->documentLayout()->draw(painter, ctx);
     painter->restore();
 }

@@ -1,0 +1,187 @@
+#include "PdfText.h"
+#include "editor/PageLayout.h"
+#include "print/PageCountThread.h"
+#include "print/PrintPaper.h"
+#include "print/RichPrint.h"
+
+#include <QImage>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QtTest>
+
+namespace {
+
+void paragraphs(QTextDocument &doc, int n)
+{
+    QTextCursor c(&doc);
+    for (int i = 0; i < n; ++i)
+        c.insertText(QStringLiteral("Paragraph %1: the quick brown fox jumps over the lazy dog, again and again, "
+                                    "until the line has to wrap at the right margin of the page.\n")
+                         .arg(i));
+}
+
+// Text, tables of several rows and pictures, about fifty pages.
+void mixed(QTextDocument &doc)
+{
+    QTextCursor c(&doc);
+    QImage picture(300, 400, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic")), picture);
+    for (int section = 0; section < 50; ++section) {
+        c.insertText(QStringLiteral("Section %1\n").arg(section));
+        QTextTableFormat tf;
+        tf.setBorder(1);
+        QTextTable *table = c.insertTable(12, 3, tf);
+        for (int r = 0; r < 12; ++r)
+            for (int col = 0; col < 3; ++col)
+                table->cellAt(r, col).firstCursorPosition().insertText(
+                    QStringLiteral("cell %1.%2 with some words").arg(r).arg(col));
+        c.movePosition(QTextCursor::End);
+        QTextImageFormat image;
+        image.setName(QStringLiteral("pic"));
+        c.insertImage(image);
+        c.insertText(QStringLiteral("\n"));
+        for (int i = 0; i < 6; ++i)
+            c.insertText(QStringLiteral("Text after the picture, line %1 of section %2, long enough to wrap "
+                                        "once across the width of the printed page.\n")
+                             .arg(i)
+                             .arg(section));
+    }
+}
+
+struct Printer
+{
+    TRichPrinter engine;
+    TPageGeometry g;
+    Printer()
+    {
+        engine.ShowProgress = false;
+        QPageLayout paper = printpaper::defaultLayout();
+        paper.setMode(QPageLayout::FullPageMode);
+        g = engine.geometry(paper, printpaper::kPdfResolution, printpaper::kPdfResolution);
+    }
+};
+
+} // namespace
+
+class TestPageCount : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pageOfPosition_data();
+    void pageOfPosition();
+    void countEqualsThePrintedPages_data();
+    void countEqualsThePrintedPages();
+    void countsOnAWorkerThread();
+    void aStopAbandonsTheCount();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestPageCount::pageOfPosition_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QList<int>>("ends");
+    QTest::addColumn<int>("page");
+    const QList<int> five = {10, 20, 30, 40, 50};
+    QTest::newRow("start") << 0 << five << 1;
+    QTest::newRow("last of page 1") << 9 << five << 1;
+    QTest::newRow("first of page 3") << 20 << five << 3;
+    QTest::newRow("end of text") << 50 << five << 5;
+    QTest::newRow("beyond") << 99 << five << 5;
+    QTest::newRow("nothing counted") << 3 << QList<int>() << 0;
+}
+
+void TestPageCount::pageOfPosition()
+{
+    QFETCH(int, position);
+    QFETCH(QList<int>, ends);
+    QFETCH(int, page);
+    QCOMPARE(PageOfPosition(position, ends), page);
+}
+
+void TestPageCount::countEqualsThePrintedPages_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("short") << "short";
+    QTest::newRow("tables and pictures") << "mixed";
+    QTest::newRow("500 pages") << "long";
+}
+
+void TestPageCount::countEqualsThePrintedPages()
+{
+    QFETCH(QString, kind);
+    QTextDocument doc;
+    if (kind == QLatin1String("short"))
+        paragraphs(doc, 3);
+    else if (kind == QLatin1String("mixed"))
+        mixed(doc);
+    else if (kind == QLatin1String("long"))
+        paragraphs(doc, 16500);
+    Printer p;
+    const QList<int> ends =
+        CountPages(TPageLayout::copyOf(doc), p.g.textSizeTwips(), p.g.dpiY, nullptr);
+    const QString pdf = m_dir.filePath(kind + QStringLiteral(".pdf"));
+    int printed = 0;
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(printpaper::kPdfResolution);
+        writer.setPageLayout(printpaper::defaultLayout());
+        printed = p.engine.PrintDocument(doc, {}, writer);
+    }
+    QCOMPARE(int(ends.size()), printed);
+    QCOMPARE(pdftext::pages(pdf), printed);
+    QCOMPARE(ends.last(), qMax(0, doc.characterCount() - 1));
+    if (kind == QLatin1String("empty") || kind == QLatin1String("short"))
+        QCOMPARE(printed, 1);
+    if (kind == QLatin1String("mixed"))
+        QVERIFY2(printed >= 40 && printed <= 70, qPrintable(QString::number(printed)));
+    if (kind == QLatin1String("long"))
+        QVERIFY2(printed >= 450, qPrintable(QString::number(printed)));
+}
+
+void TestPageCount::countsOnAWorkerThread()
+{
+    QTextDocument doc;
+    paragraphs(doc, 600);
+    Printer p;
+    QObject owner;
+    auto *thread = new TPageCountThread(&owner, TPageLayout::copyOf(doc), p.g.textSizeTwips(), p.g.dpiY, true, false);
+    QSignalSpy finished(thread, &QThread::finished);
+    thread->start(QThread::LowPriority);
+    QVERIFY(finished.wait(60000));
+    QVERIFY(thread->Report);
+    QVERIFY(thread->UpdateCurrent);
+    QCOMPARE(thread->PageCount, int(thread->PageStarts.size()));
+    QCOMPARE(thread->PageStarts, TPageLayout(doc, p.g.textSizeTwips(), p.g.dpiY).pageEnds());
+    delete thread;
+}
+
+void TestPageCount::aStopAbandonsTheCount()
+{
+    QTextDocument doc;
+    paragraphs(doc, 20000);
+    Printer p;
+    QObject owner;
+    auto *thread = new TPageCountThread(&owner, TPageLayout::copyOf(doc), p.g.textSizeTwips(), p.g.dpiY, true, false);
+    QSignalSpy finished(thread, &QThread::finished);
+    QElapsedTimer timer;
+    timer.start();
+    thread->start(QThread::LowPriority);
+    QTest::qWait(20);
+    thread->requestStop();
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!thread->Report);
+    QVERIFY(thread->PageStarts.isEmpty());
+    QVERIFY2(timer.elapsed() < 5000, "a stop ends the count between paragraphs");
+    delete thread;
+}
+
+QTEST_MAIN(TestPageCount)
+#include "tst_pagecount.moc"
