@@ -38,6 +38,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include "PageCounting.h"
+#include "PrintCommands.h"
 #include <QProcess>
 #include <QComboBox>
 #include <QTabBar>
@@ -127,6 +129,11 @@ TMainForm::TMainForm(QWidget *parent)
     });
     buildMenus();
     buildStatusBar();
+    m_printing = new TPrintCommands(this, m_actions, m_documents, m_print);
+    m_pageCounting = new TPageCounting(m_documents, m_printing, m_panels[2], this);
+    m_pageCounting->requestIdle = [this] { scheduleCommandUpdate(); };
+    m_printing->countedPages = [this] { return m_pageCounting->isActive() ? m_pageCounting->PageCount() : 0; };
+    pageCountHook = [this] { m_pageCounting->IdleCheck(); };
     buildPagesPopup();
     setAcceptDrops(true);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::scheduleCommandUpdate);
@@ -141,6 +148,7 @@ TMainForm::TMainForm(QWidget *parent)
 
 void TMainForm::ApplySettings()
 {
+    m_pageCounting->setActive(m_settings.ShowPageCount);
     m_autosave->setInterval(m_settings.AutoSaveInterval);
     for (TDockableForm *doc : m_documents->DocumentList())
         doc->applySettings(m_settings);

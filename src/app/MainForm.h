@@ -25,6 +25,8 @@ class TFormatBar;
 class TAutosave;
 class TStoreMenus;
 class THighlighting;
+class TPrintCommands;
+class TPageCounting;
 namespace instance {
 class TInstanceServer;
 }
@@ -64,6 +66,8 @@ public:
     TAutosave *autosave() const { return m_autosave; }
     TStoreMenus *stores() const { return m_stores; }
     THighlighting *highlighting() const { return m_highlighting; }
+    TPrintCommands *printing() const { return m_printing; }
+    TPageCounting *pageCounting() const { return m_pageCounting; }
     // Enabling by the active editor's state and the bars' ticks; done at the
     // next idle moment after anything that may change them.
     void updateCommands();
@@ -110,6 +114,8 @@ private:
     TSettingsStore m_store;
     TSettings m_settings;
     TPrintSettings m_print;
+    TPrintCommands *m_printing = nullptr;
+    TPageCounting *m_pageCounting = nullptr;
     TPageControl *m_pages = nullptr;
     TDocumentSet *m_documents = nullptr;
     TDocumentFiles *m_files = nullptr;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class TDocumentSet;
+class TDockableForm;
+class TPageCountThread;
+class TPrintCommands;
+class TStatusPanel;
+
+// Keeps "Page %d of %d" in the status bar: the active document's pages are
+// counted on a worker thread whenever the program is idle after its text
+// changed, and the caret's page is looked up in the last count.
+class TPageCounting : public QObject
+{
+    Q_OBJECT
+public:
+    TPageCounting(TDocumentSet *documents, TPrintCommands *printing, TStatusPanel *panel, QObject *parent = nullptr);
+    ~TPageCounting() override;
+
+    // On while a printer exists and "ShowPageCount" is set.
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
+
+    // Called at idle moments: starts a count, or stops one the text has
+    // outrun.
+    void IdleCheck();
+
+    bool RecountPending = false;
+    bool CaretPagePending = false;
+    TPageCountThread *CountThread() const { return m_thread; }
+    int PageCount() const { return m_pageCount; }
+    int CurrentPage() const { return m_currentPage; }
+
+    // Asks for another idle moment (the main window's command update).
+    std::function<void()> requestIdle;
+
+signals:
+    // A count or a caret lookup has been shown.
+    void reported(int currentPage, int pageCount);
+
+private:
+    void watch(TDockableForm *document);
+    void finished(TPageCountThread *thread);
+
+    TDocumentSet *m_documents;
+    TPrintCommands *m_printing;
+    TStatusPanel *m_panel;
+    TPageCountThread *m_thread = nullptr;
+    bool m_active = false;
+    int m_pageCount = 0, m_currentPage = 0;
+};
