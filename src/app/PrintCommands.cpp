@@ -63,7 +63,7 @@ TPrintCommands::TPrintCommands(QWidget *window, TActionList *actions, TDocumentS
     actions->bind(QStringLiteral("ToolsHeaderFooter"), [this] { HeaderFooterDialog(); });
 
     // The standard toolbar's button prints at once, without the dialog.
-    if (auto *entry = qobject_cast<QWidgetAction *>(actions->toolbarEntry(QStringLiteral("Standard"),
+    if (auto *entry = qobject_cast<QWidgetAction *>(actions->toolbarEntry(QStringLiteral("Standard Toolbar"),
                                                                            QStringLiteral("FilePrintCmd")))) {
         if (auto *button = qobject_cast<QToolButton *>(entry->defaultWidget())) {
             QAction *print = actions->action(QStringLiteral("FilePrintCmd"));

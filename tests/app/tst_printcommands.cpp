@@ -1,0 +1,285 @@
+#include "../print/PdfText.h"
+#include "TestFolders.h"
+#include "app/DockableForm.h"
+#include "app/DocumentSet.h"
+#include "app/MainForm.h"
+#include "app/PageCounting.h"
+#include "app/PrintCommands.h"
+#include "app/StatusPanel.h"
+#include "commands/ActionList.h"
+#include "editor/PageLayout.h"
+#include "editor/RichEditPro.h"
+#include "print/PageCountThread.h"
+#include "print/PrintOptionsTab.h"
+#include "print/RichPreviewForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+void pagesOf(QTextDocument *doc, int n)
+{
+    QTextCursor c(doc);
+    for (int k = 1; k <= n; ++k) {
+        if (k > 1) {
+            QTextBlockFormat f;
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            c.insertBlock(f);
+        }
+        c.insertText(QStringLiteral("Body %1").arg(k));
+    }
+}
+
+QString panel2(TMainForm &form)
+{
+    return form.panel(2)->text();
+}
+
+} // namespace
+
+// Printing through the main window: its commands, the dialog's options, the
+// page count in the status bar, and the command line's PDF output.
+class TestPrintCommands : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() { useTemporaryUserFolders(m_dir); }
+
+    void emptyDocumentCountsOnePage()
+    {
+        TMainForm form;
+        form.show();
+        QTRY_COMPARE_WITH_TIMEOUT(panel2(form), QStringLiteral("Page 1 of 1"), 10000);
+        QVERIFY(form.panel(2)->isVisible());
+    }
+
+    void caretMovesWithoutRecount()
+    {
+        TMainForm form;
+        form.show();
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        pagesOf(doc->Editor->document(), 5);
+        // The caret stays at the end of the inserted text.
+        QTRY_COMPARE_WITH_TIMEOUT(panel2(form), QStringLiteral("Page 5 of 5"), 10000);
+        QTRY_VERIFY(!form.pageCounting()->CountThread());
+        const QList<int> counted = doc->PageStarts;
+        QCOMPARE(counted.size(), 5);
+
+        QTextCursor c = doc->Editor->textCursor();
+        c.setPosition(int(doc->Editor->document()->toPlainText().indexOf(QLatin1String("Body 3"))) + 2);
+        doc->Editor->setTextCursor(c);
+        QVERIFY(form.pageCounting()->CaretPagePending);
+        QVERIFY(!form.pageCounting()->RecountPending);
+        form.updateCommands();
+        QVERIFY(form.pageCounting()->CountThread());
+        QVERIFY(!form.pageCounting()->CountThread()->Recount);
+        QTRY_COMPARE(panel2(form), QStringLiteral("Page 3 of 5"));
+        QCOMPARE(doc->PageStarts, counted);
+
+        // At the very end of the text: the last page.
+        c.movePosition(QTextCursor::End);
+        doc->Editor->setTextCursor(c);
+        QTRY_COMPARE(panel2(form), QStringLiteral("Page 5 of 5"));
+    }
+
+    void typingStopsALongCount()
+    {
+        TMainForm form;
+        form.show();
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        QTRY_VERIFY_WITH_TIMEOUT(!panel2(form).isEmpty() && !form.pageCounting()->CountThread(), 10000);
+        QString text;
+        for (int i = 0; i < 60000; ++i)
+            text += QStringLiteral("Line %1 of a long document that keeps the counter busy for a while.\n").arg(i);
+        QTextCursor(doc->Editor->document()).insertText(text);
+        QSignalSpy reported(form.pageCounting(), &TPageCounting::reported);
+        form.updateCommands();
+        QPointer<TPageCountThread> first = form.pageCounting()->CountThread();
+        QVERIFY(first);
+        QVERIFY(first->Recount);
+        std::atomic_bool firstReported{true};
+        connect(first, &QThread::finished, first, [&firstReported, t = first.data()] { firstReported = t->Report; },
+                Qt::DirectConnection);
+        // Typing while it counts: the count is abandoned, not waited for.
+        QTest::keyClicks(doc->Editor, QStringLiteral("x"));
+        QVERIFY(form.pageCounting()->RecountPending);
+        form.updateCommands();
+        QVERIFY(first->stopRequested());
+        QTRY_VERIFY_WITH_TIMEOUT(!firstReported, 10000);
+        QVERIFY(reported.wait(60000));
+        QTRY_VERIFY(!form.pageCounting()->CountThread() && !form.pageCounting()->RecountPending);
+        QCOMPARE(reported.size(), 1);
+        const int pages = TPageLayout(*doc->Editor->document(), form.printing()->pageGeometry().textSizeTwips(),
+                                      form.printing()->pageGeometry().dpiY)
+                              .pageCount();
+        QCOMPARE(reported.at(0).at(1).toInt(), pages);
+        QVERIFY(pages > 600);
+    }
+
+    void pageCountOffEmptiesThePanelAndTheRanges()
+    {
+        TMainForm form;
+        form.show();
+        form.settings().ShowPageCount = false;
+        form.ApplySettings();
+        QVERIFY(!form.pageCounting()->isActive());
+        QVERIFY(panel2(form).isEmpty());
+        QVERIFY(!form.panel(2)->isVisible());
+        bool asked = false, ranges = true;
+        form.printing()->runPrintDialog = [&](QPrintDialog &dialog) {
+            asked = true;
+            ranges = dialog.testOption(QAbstractPrintDialog::PrintPageRange);
+            return false;
+        };
+        form.actions()->action(QStringLiteral("FilePrintCmd"))->trigger();
+        QVERIFY(asked);
+        QVERIFY(!ranges);
+    }
+
+    void printDialogOptions()
+    {
+        TMainForm form;
+        form.show();
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        form.printing()->engine().ShowProgress = false;
+        form.printSettings().Header = QStringLiteral("No. {$PAGE}");
+        form.printSettings().HeaderFormat = QStringLiteral("<");
+        pagesOf(doc->Editor->document(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(panel2(form), QStringLiteral("Page 5 of 5"), 10000);
+        const QString pdf = m_dir.filePath(QStringLiteral("dialog.pdf"));
+
+        // Odd pages only, from the options tab.
+        int from = 0, to = 0, max = 0;
+        bool reverseEnabled = true;
+        form.printing()->runPrintDialog = [&](QPrintDialog &dialog) {
+            from = dialog.fromPage();
+            to = dialog.toPage();
+            max = dialog.maxPage();
+            auto *options = dialog.findChild<TPrintOptionsTab *>();
+            reverseEnabled = options->reverseOrder->isEnabled();
+            options->pages->setCurrentIndex(1);
+            dialog.printer()->setOutputFileName(pdf);
+            return true;
+        };
+        form.actions()->action(QStringLiteral("FilePrintCmd"))->trigger();
+        QCOMPARE(from, 1);
+        QCOMPARE(to, 5);
+        QCOMPARE(max, 5);
+        QVERIFY(!reverseEnabled);
+        QCOMPARE(pdftext::pages(pdf), 3);
+        QCOMPARE(pdftext::page(pdf, 2), QStringLiteral("No. 3 Body 3"));
+
+        // Pages 2 to 4.
+        form.printing()->runPrintDialog = [&](QPrintDialog &dialog) {
+            dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+            dialog.setFromTo(2, 4);
+            dialog.printer()->setOutputFileName(pdf);
+            return true;
+        };
+        form.actions()->action(QStringLiteral("FilePrintCmd"))->trigger();
+        QCOMPARE(pdftext::pages(pdf), 3);
+        QCOMPARE(pdftext::page(pdf, 1), QStringLiteral("No. 2 Body 2"));
+        QCOMPARE(pdftext::page(pdf, 3), QStringLiteral("No. 4 Body 4"));
+    }
+
+    void toolbarButtonPrintsAtOnce()
+    {
+        TMainForm form;
+        form.show();
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        form.printing()->engine().ShowProgress = false;
+        pagesOf(doc->Editor->document(), 2);
+        bool dialogShown = false;
+        form.printing()->runPrintDialog = [&](QPrintDialog &) { return dialogShown = true, false; };
+        const QString pdf = m_dir.filePath(QStringLiteral("now.pdf"));
+        QString suggested;
+        form.printing()->askPdfFile = [&](const QString &name) {
+            suggested = name;
+            return pdf;
+        };
+        auto *now = form.findChild<QAction *>(QStringLiteral("FilePrintNow"));
+        QVERIFY(now);
+        now->trigger();
+        QVERIFY(!dialogShown);
+        QVERIFY(suggested.endsWith(QLatin1String("Untitled.pdf")));
+        QCOMPARE(pdftext::pages(pdf), 2);
+        // A cancelled file choice prints nothing.
+        QFile::remove(pdf);
+        form.printing()->askPdfFile = [](const QString &) { return QString(); };
+        now->trigger();
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void previewShowsTheDocument()
+    {
+        TMainForm form;
+        form.show();
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        form.printing()->engine().ShowProgress = false;
+        pagesOf(doc->Editor->document(), 3);
+        QString title, panel;
+        int compactAfter = 0;
+        form.printing()->runPreview = [&](QWidget &w) {
+            auto &preview = static_cast<TRichPreviewForm &>(w);
+            preview.show();
+            title = preview.windowTitle();
+            panel = preview.panelText(0);
+            preview.setCompact(2);
+            compactAfter = form.printing()->engine().CompactMode;
+        };
+        form.actions()->action(QStringLiteral("FilePrintPreviewCmd"))->trigger();
+        QCOMPARE(title, QStringLiteral("Untitled - Print Preview"));
+        QCOMPARE(panel, QStringLiteral("Page 1 of 3"));
+        QCOMPARE(compactAfter, 2);
+    }
+
+    void convertToPdfUsesTheStoredSettings()
+    {
+        QTemporaryDir dir;
+        const QString rtf = dir.filePath(QStringLiteral("letter.rtf"));
+        QFile f(rtf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1\\ansi Dear reader,\\par \\page Second page.\\par}");
+        f.close();
+        QDir().mkpath(dir.filePath(QStringLiteral("config/Velloran")));
+        QFile ini(dir.filePath(QStringLiteral("config/Velloran/Quillora.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Print]\nHeader=Page {$PAGE}|{$TITLE}\nHeaderFormat=<|>\nPageNumberFormat=4\n");
+        ini.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QUILLORA_BIN), {QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                              QStringLiteral("--outdir"), dir.path(), rtf});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString pdf = dir.filePath(QStringLiteral("letter.pdf"));
+        QCOMPARE(pdftext::pages(pdf), 2);
+        QCOMPARE(pdftext::page(pdf, 1), QStringLiteral("Page I letter.rtf Dear reader,"));
+        QCOMPARE(pdftext::page(pdf, 2), QStringLiteral("Page II letter.rtf Second page."));
+
+        // A file that cannot be read leaves no PDF behind.
+        p.start(QStringLiteral(QUILLORA_BIN), {QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                              QStringLiteral("--outdir"), dir.path(), dir.filePath("missing.rtf")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing.pdf"))));
+    }
+};
+
+QTEST_MAIN(TestPrintCommands)
+#include "tst_printcommands.moc"
