@@ -178,7 +178,7 @@ private slots:
         QVERIFY(!action("EditRedoCmd")->isEnabled());
         // Commands of later work stay in the menus, disabled.
         QVERIFY(!action("ToolsSpell")->isEnabled());
-        QVERIFY(!action("FilePrintCmd")->isEnabled());
+        QVERIFY(action("FilePrintCmd")->isEnabled());
 
         // The symbol keys and Page Break.
         doc()->Editor->setSelection(4, 0);
