@@ -6,6 +6,7 @@
 #include "editor/RichEditPro.h"
 #include "print/FrmPageOptions.h"
 #include "print/PrintOptionsTab.h"
+#include "print/PreviewLayout.h"
 #include "print/PrintPaper.h"
 #include "print/RichPreviewForm.h"
 #include "print/RichPrntProgDlg.h"
@@ -223,20 +224,15 @@ void TPrintCommands::Preview(TDockableForm *document)
             from = qBound(1, dialog.fromPage(), sheets);
             to = qBound(from, dialog.toPage(), sheets);
         }
-        QList<int> chosen;
-        for (int s = from - 1; s <= to - 1; ++s) {
-            const bool odd = s % 2 == 0;
-            if ((options->oddEven() == 1 && !odd) || (options->oddEven() == 2 && odd))
-                continue;
-            chosen << s;
-        }
-        if (options->reverse())
-            std::reverse(chosen.begin(), chosen.end());
+        const QList<int> chosen = TPreviewLayout::sheetsToPrint(from, to, options->oddEven(), options->reverse());
         if (chosen.isEmpty() || !readyForPdf(m_documents->ActiveDocument()))
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        const int resolution = m_printer->resolution();
+        m_printer->setResolution(TRichPrinter::recordedResolution());
         if (m_engine.PrintRecorded(pages, g, chosen, compact, *m_printer) < 0)
             report(m_engine.error());
+        m_printer->setResolution(resolution);
         QApplication::restoreOverrideCursor();
         if (m_printer->outputFormat() == QPrinter::PdfFormat)
             m_printer->setOutputFileName(QString());

@@ -1,5 +1,6 @@
 #include "PreviewLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 TPreviewLayout TPreviewLayout::fromPrinter(const TPageGeometry &g, int screenDpiX, int screenDpiY)
@@ -106,4 +107,18 @@ QRect TPreviewLayout::printableOutline(const QRect &p) const
 QString TPreviewLayout::pagePanelText() const
 {
     return QStringLiteral("Page %1 of %2").arg(firstShownPage / (compact * compact) + 1).arg(sheets());
+}
+
+QList<int> TPreviewLayout::sheetsToPrint(int from, int to, int oddEven, bool reverse)
+{
+    QList<int> sheets;
+    for (int s = from - 1; s <= to - 1; ++s) {
+        const bool odd = s % 2 == 0;
+        if ((oddEven == 1 && !odd) || (oddEven == 2 && odd))
+            continue;
+        sheets << s;
+    }
+    if (reverse)
+        std::reverse(sheets.begin(), sheets.end());
+    return sheets;
 }

@@ -2,6 +2,7 @@
 
 #include "PageGeometry.h"
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -54,4 +55,9 @@ public:
     int screenStart() const { return firstShownPage / pagesPerScreen() * pagesPerScreen(); }
     // Panel 0: the sheet shown first and the number of sheets.
     QString pagePanelText() const;
+
+    // The 0-based sheets a print of sheets from..to (from 1) puts out: sheet
+    // 1, 3, ... count as odd (oddEven 1), the others as even (2); reversed
+    // from the last when asked.
+    static QList<int> sheetsToPrint(int from, int to, int oddEven, bool reverse);
 };

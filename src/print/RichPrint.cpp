@@ -234,6 +234,11 @@ QList<QPicture> TRichPrinter::RecordPages(const QTextDocument &document, const T
     return pictures;
 }
 
+int TRichPrinter::recordedResolution()
+{
+    return QPicture().logicalDpiY();
+}
+
 int TRichPrinter::PrintRecorded(const QList<QPicture> &pages, const TPageGeometry &recordedOn,
                                 const QList<int> &sheets, int compact, QPagedPaintDevice &device)
 {

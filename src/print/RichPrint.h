@@ -70,8 +70,13 @@ public:
 
     // Draws recorded pages onto a device, m x m per sheet, sheets in the given
     // order (0-based sheet numbers). Returns the number of sheets, or -1.
+    // Pictures replay their text true to size only on a device of the
+    // resolution they were recorded at (recordedResolution()); Qt rescales it
+    // on others, so the caller sets the device to it for the job.
     int PrintRecorded(const QList<QPicture> &pages, const TPageGeometry &recordedOn, const QList<int> &sheets,
                       int compact, QPagedPaintDevice &device);
+
+    static int recordedResolution();
 
     // The fonts of the lines at a device's vertical resolution.
     static QFont deviceFont(const TPrintFontSettings &font, int dpiY);

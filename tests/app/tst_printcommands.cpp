@@ -25,6 +25,8 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+#include <QApplication>
 
 namespace {
 
@@ -244,6 +246,38 @@ private slots:
         QCOMPARE(title, QStringLiteral("Untitled - Print Preview"));
         QCOMPARE(panel, QStringLiteral("Page 1 of 3"));
         QCOMPARE(compactAfter, 2);
+    }
+
+    void pageSetupKeepsTheMarginsThroughItsUnits_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("shown"); // the top margin of 1440 twips in the dialog's unit
+        QTest::newRow("millimetres") << 0 << 25.4;
+        QTest::newRow("inches") << 1 << 1.0;
+    }
+
+    void pageSetupKeepsTheMarginsThroughItsUnits()
+    {
+        QFETCH(int, unit);
+        QFETCH(double, shown);
+        TMainForm form;
+        TPrintSettings &s = form.printSettings();
+        s.MeasureUnit = unit;
+        s.MarginTop = 1440;
+        s.MarginLeft = 1000;
+        double seen = 0;
+        QTimer::singleShot(300, [&] {
+            const QPageLayout::Unit u = unit == 1 ? QPageLayout::Inch : QPageLayout::Millimeter;
+            seen = form.printing()->printer()->pageLayout().margins(u).top();
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        QVERIFY(!form.printing()->PageSetup());
+        QCOMPARE(seen, shown);
+        QCOMPARE(s.MarginTop, 1440.0);
+        // 1000 twips is no whole unit of the dialog: it moves by less than one.
+        QVERIFY(qAbs(s.MarginLeft - 1000) < (unit == 1 ? 1.44 : 0.57));
+        QVERIFY(s.MarginLeft != 1000);
     }
 
     void convertToPdfUsesTheStoredSettings()

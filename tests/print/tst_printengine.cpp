@@ -1,6 +1,7 @@
 #include "PdfText.h"
 #include "print/HeaderLine.h"
 #include "print/PageGeometry.h"
+#include "print/PreviewLayout.h"
 #include "print/PrintMacros.h"
 #include "print/PrintPaper.h"
 #include "print/RichPrint.h"
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void selectionPrintsFromItsOwnFirstPage();
     void headerTextsSitInTheirCells();
     void unopenableDeviceIsAnError();
+    void progressStatuses();
+    void recordedSheetsPrintCompactInReverse();
 
 private:
     QTemporaryDir m_dir;
@@ -374,6 +377,71 @@ void TestPrintEngine::unopenableDeviceIsAnError()
     QPdfWriter writer(m_dir.filePath(QStringLiteral("no/such/folder/x.pdf")));
     QCOMPARE(engine.PrintDocument(doc, {}, writer), -1);
     QVERIFY(!engine.error().isEmpty());
+}
+
+void TestPrintEngine::progressStatuses()
+{
+    QTextDocument doc;
+    pagesOf(doc, 2);
+    TRichPrinter engine = engineWithHeader({});
+    engine.ShowProgress = true;
+    engine.Title = QStringLiteral("t.rtf");
+    QStringList seen;
+    engine.progress = [&seen](const QString &status, const QString &title, int page) {
+        seen << QStringLiteral("%1/%2/%3").arg(status, title).arg(page);
+    };
+    printToPdf(engine, doc, {}, m_dir.filePath(QStringLiteral("progress.pdf")));
+    QCOMPARE(seen, (QStringList{"Preparing to Print/t.rtf/0", "Currently Printing/t.rtf/1",
+                                "Currently Printing/t.rtf/2", "Finished Printing/t.rtf/0", "/t.rtf/0"}));
+    seen.clear();
+    QPageLayout paper = printpaper::defaultLayout();
+    engine.RecordPages(doc, engine.geometry(paper, 1200, 1200));
+    QCOMPARE(seen.first(), QStringLiteral("Preparing to Print Preview/t.rtf/0"));
+    QCOMPARE(seen.at(seen.size() - 2), QStringLiteral("Finished Preparing Preview/t.rtf/0"));
+    QCOMPARE(seen.last(), QStringLiteral("/t.rtf/0"));
+    // Without the progress window only the closing call comes.
+    engine.ShowProgress = false;
+    seen.clear();
+    printToPdf(engine, doc, {}, m_dir.filePath(QStringLiteral("progress.pdf")));
+    QCOMPARE(seen, QStringList{"/t.rtf/0"});
+}
+
+void TestPrintEngine::recordedSheetsPrintCompactInReverse()
+{
+    QTextDocument doc;
+    pagesOf(doc, 12);
+    TRichPrinter engine = engineWithHeader({});
+    QPageLayout paper = printpaper::defaultLayout();
+    paper.setMode(QPageLayout::FullPageMode);
+    const TPageGeometry g = engine.geometry(paper, 1200, 1200);
+    const QList<QPicture> pages = engine.RecordPages(doc, g);
+    QCOMPARE(pages.size(), 12);
+    // Sheets 1 to 3 of a 2 x 2 preview, in reverse order.
+    const QList<int> sheets = TPreviewLayout::sheetsToPrint(1, 3, 0, true);
+    QCOMPARE(sheets, (QList<int>{2, 1, 0}));
+    const QString pdf = m_dir.filePath(QStringLiteral("compact.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(TRichPrinter::recordedResolution());
+        writer.setPageLayout(printpaper::defaultLayout());
+        QCOMPARE(engine.PrintRecorded(pages, g, sheets, 2, writer), 3);
+    }
+    QCOMPARE(pdftext::pages(pdf), 3);
+    // Pages in row order, each in its quarter of the sheet.
+    QCOMPARE(pdftext::page(pdf, 1), QStringLiteral("Body 9 Body 10 Body 11 Body 12"));
+    QCOMPARE(pdftext::page(pdf, 3), QStringLiteral("Body 1 Body 2 Body 3 Body 4"));
+    const QString boxes = pdftext::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                                                    QStringLiteral("1"), QStringLiteral("-l"),
+                                                                    QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QRegularExpression twelve(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>12<"));
+    const QRegularExpressionMatch m = twelve.match(boxes);
+    QVERIFY(m.hasMatch());
+    const QSizeF paperPt = printpaper::defaultLayout().fullRectPoints().size();
+    QVERIFY(m.captured(1).toDouble() > paperPt.width() / 2);
+    QVERIFY(m.captured(2).toDouble() > paperPt.height() / 2);
+    // Odd and even sheets.
+    QCOMPARE(TPreviewLayout::sheetsToPrint(1, 5, 1, false), (QList<int>{0, 2, 4}));
+    QCOMPARE(TPreviewLayout::sheetsToPrint(1, 5, 2, true), (QList<int>{3, 1}));
 }
 
 QTEST_MAIN(TestPrintEngine)
