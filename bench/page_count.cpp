@@ -46,6 +46,10 @@ int main(int argc, char *argv[])
         pages = CountPages(TPageLayout::copyOf(doc), g.textSizeTwips(), g.dpiY, nullptr).size();
         times.push_back(t.nsecsElapsed() / 1e9);
     }
+    t.restart();
+    auto copy = TPageLayout::copyOf(doc);
+    const double cloneTime = t.nsecsElapsed() / 1e9;
+    std::fprintf(stderr, "copy on the user-interface thread: %.3f s\n", cloneTime);
     std::sort(times.begin(), times.end());
     std::printf("%lld %.3f %.3f\n", static_cast<long long>(pages), times[times.size() / 2], load);
     return 0;

@@ -9,6 +9,7 @@
 #include "print/PageCountThread.h"
 
 #include <QTextDocument>
+#include <QTimer>
 
 TPageCounting::TPageCounting(TDocumentSet *documents, TPrintCommands *printing, TStatusPanel *panel, QObject *parent)
     : QObject(parent)
@@ -45,6 +46,7 @@ void TPageCounting::watch(TDockableForm *document)
     connect(document->Editor->document(), &QTextDocument::contentsChanged, this, [this, doc] {
         if (doc && doc == m_documents->ActiveDocument()) {
             RecountPending = true;
+            m_lastChange.start();
             if (requestIdle)
                 requestIdle();
         }
@@ -89,6 +91,16 @@ void TPageCounting::IdleCheck()
     TDockableForm *doc = m_documents->ActiveDocument();
     if (!doc)
         return;
+    if (RecountPending && m_lastChange.isValid() && m_lastChange.elapsed() < QuietMilliseconds) {
+        if (!m_quietCheckQueued) {
+            m_quietCheckQueued = true;
+            QTimer::singleShot(int(QuietMilliseconds - m_lastChange.elapsed()) + 1, this, [this] {
+                m_quietCheckQueued = false;
+                IdleCheck();
+            });
+        }
+        return;
+    }
     const bool recount = RecountPending;
     const bool current = CaretPagePending;
     RecountPending = CaretPagePending = false;

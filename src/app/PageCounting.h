@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -35,6 +36,11 @@ public:
     int PageCount() const { return m_pageCount; }
     int CurrentPage() const { return m_currentPage; }
 
+    // A count starts only once the text has been left alone this long: its
+    // copy is made on the user-interface thread (a third of a second for a
+    // thousand pages), which must not come between keystrokes.
+    static constexpr int QuietMilliseconds = 400;
+
     // Asks for another idle moment (the main window's command update).
     std::function<void()> requestIdle;
 
@@ -51,5 +57,7 @@ private:
     TStatusPanel *m_panel;
     TPageCountThread *m_thread = nullptr;
     bool m_active = false;
+    QElapsedTimer m_lastChange;
+    bool m_quietCheckQueued = false;
     int m_pageCount = 0, m_currentPage = 0;
 };

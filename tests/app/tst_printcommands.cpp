@@ -108,7 +108,10 @@ private slots:
             text += QStringLiteral("Line %1 of a long document that keeps the counter busy for a while.\n").arg(i);
         QTextCursor(doc->Editor->document()).insertText(text);
         QSignalSpy reported(form.pageCounting(), &TPageCounting::reported);
+        // Not while the text has just changed; once it has been left alone.
         form.updateCommands();
+        QVERIFY(!form.pageCounting()->CountThread());
+        QTRY_VERIFY(form.pageCounting()->CountThread());
         QPointer<TPageCountThread> first = form.pageCounting()->CountThread();
         QVERIFY(first);
         QVERIFY(first->Recount);

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void keysAndZoomBox();
     void sheetsShowTheRecordedPages();
     void gridPickerGrowsAndPicks();
+    void settingsRecordThePagesAgain();
 
     void headerWithTwoPartsIsStoredWithThree();
     void headerWithFourPartsLosesTheFourth();
@@ -262,6 +263,25 @@ void TestPreview::gridPickerGrowsAndPicks()
     QCOMPARE(picked.size(), 1);
     QCOMPARE(picked.at(0).at(0).toInt(), 3);
     QCOMPARE(picked.at(0).at(1).toInt(), 2);
+}
+
+void TestPreview::settingsRecordThePagesAgain()
+{
+    Preview p(3);
+    int rebuilt = 0;
+    bool confirm = false;
+    p.form->settings = [&confirm] { return confirm; };
+    p.form->rebuild = [&] {
+        ++rebuilt;
+        return recorded(5, p.engine);
+    };
+    p.form->command(QStringLiteral("Settings"))->trigger();
+    QCOMPARE(rebuilt, 0); // cancelled: nothing recorded again
+    confirm = true;
+    p.form->command(QStringLiteral("Settings"))->trigger();
+    QCOMPARE(rebuilt, 1);
+    QCOMPARE(p.form->layout().lastPageIndex, 4);
+    QCOMPARE(p.form->panelText(0), QStringLiteral("Page 1 of 5"));
 }
 
 void TestPreview::headerWithTwoPartsIsStoredWithThree()
