@@ -21,7 +21,8 @@ if not os.path.exists(source):
 definition = os.path.join(ROOT, 'resources', 'highlighters', 'cpp.syn')
 env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get('QT_QPA_PLATFORM', 'offscreen'))
 tool = os.path.join(os.path.dirname(QUILLORA), 'quillora_highlight_bench')
-out = subprocess.run([tool, source, definition, '60'], env=env, capture_output=True, text=True)
+# 300 keys at each place: with fewer, the 99th percentile is only the slowest key.
+out = subprocess.run([tool, source, definition, '300'], env=env, capture_output=True, text=True)
 print(out.stdout, end='')
 code = out.returncode
 

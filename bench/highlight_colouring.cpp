@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc < 3)
         return 2;
-    const int keys = argc > 3 ? std::atoi(argv[3]) : 60;
+    const int keys = argc > 3 ? std::atoi(argv[3]) : 300;
     QByteArray data;
     if (!byteio::readFile(QString::fromLocal8Bit(argv[1]), data))
         return 1;

@@ -4,6 +4,7 @@
 #include "DocumentIO.h"
 #include "editor/DocumentStreams.h"
 #include "editor/PlainText.h"
+#include "editor/RtfReader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "common/ByteIO.h"
@@ -170,14 +171,38 @@ bool printDocument(const QString &source, const QString &path, const QTextDocume
     return true;
 }
 
+// A plain source coloured into RTF goes straight from its tokens to the RTF
+// the document would be saved as: the same bytes, without building a
+// document of a hundred thousand paragraphs. False when it cannot (rich text
+// in disguise, characters only a document can place, a read error): the
+// document path then does the work and reports.
+bool writeColouredPlainText(const QString &path, const QString &target, const Options &opt)
+{
+    if (!opt.highlighter || opt.target != QLatin1String("rtf") || FormatFromExtension(path) != DocumentFormat::TXT)
+        return false;
+    docio::Fetched f = docio::fetch(path, DocumentFormat::TXT, opt.textEncoding);
+    if (!f.ok() || RtfReader::looksLikeRtf(f.data))
+        return false;
+    const QString text = plaintext::importedText(plaintext::decode(f.data, f.encoding));
+    QList<RtfWriter::Span> spans;
+    for (const colouring::StyledRun &r : colouring::styledRuns(text, 0, *opt.highlighter))
+        spans.append({r.start, r.end, r.format});
+    const QByteArray rtf = docstream::savePlainAsRtf(text, spans);
+    return !rtf.isEmpty() && byteio::writeFileAtomically(target, rtf);
+}
+
 int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
 {
     int failures = 0;
     const QDir outDir(opt.outDir.isEmpty() ? QDir::currentPath() : opt.outDir);
     for (const QString &file : opt.files) {
+        const QString target = outDir.filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + opt.target);
+        if (writeColouredPlainText(file, target, opt)) {
+            out << file << " -> " << target << Qt::endl;
+            continue;
+        }
         QTextDocument doc;
         QString error;
-        const QString target = outDir.filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + opt.target);
         const bool read = readDocument(file, opt, doc, error);
         if (read && opt.highlighter)
             colouring::colourDocument(doc, *opt.highlighter);

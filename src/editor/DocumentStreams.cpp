@@ -36,4 +36,14 @@ QByteArray save(const QTextDocument &document, Format format, int textEncoding)
     return plaintext::encode(plaintext::exportText(document), textEncoding);
 }
 
+QByteArray savePlainAsRtf(const QString &text, const QList<RtfWriter::Span> &spans)
+{
+    if (!RtfWriter::plainTextWritable(text))
+        return {};
+    QTextDocument shape; // the defaults of a document made by load()
+    RtfWriter writer;
+    writer.setCodePage(codepage::ansiCodePage());
+    return writer.writePlainText(shape, text, spans);
+}
+
 } // namespace docstream

@@ -250,12 +250,17 @@ QString documentText(const QTextDocument &document)
     return out;
 }
 
-void importText(QTextDocument &document, const QString &text)
+QString importedText(const QString &text)
 {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(u'\r', u'\n');
-    document.setPlainText(t);
+    return t;
+}
+
+void importText(QTextDocument &document, const QString &text)
+{
+    document.setPlainText(importedText(text));
 }
 
 } // namespace plaintext

@@ -33,5 +33,7 @@ QString listLabel(const QTextBlock &block);
 // Replaces the document with plain text, one paragraph per line (CR LF, LF
 // or CR end a line).
 void importText(QTextDocument &document, const QString &text);
+// The text importText puts in a document: every line end made a LF.
+QString importedText(const QString &text);
 
 } // namespace plaintext

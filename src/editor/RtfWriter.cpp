@@ -682,11 +682,9 @@ public:
         return h;
     }
 
-    QByteArray write(const QTextDocument &document, int a, int b)
+    void start(const QTextDocument &document)
     {
         doc = &document;
-        from = a;
-        to = b;
         body.clear();
         fonts.clear();
         fontIndex.clear();
@@ -694,22 +692,91 @@ public:
         colorIndex.clear();
         lists.clear();
         listIndex.clear();
-        charPropsCache.clear(); // format indices belong to one document
+        charPropsCache.clear();
         paraPropsCache.clear();
         defaultFamily = document.defaultFont().family();
         defaultSize = document.defaultFont().pointSizeF() > 0 ? document.defaultFont().pointSizeF() : 12.0;
         prepareEncoding();
         font(QTextCharFormat()); // \f0 is the document's default font
-        body.reserve(document.characterCount() * 2);
-        bool first = true;
-        // Every paragraph ends with \par, the last one too: readers take the
-        // last \par as the document's final paragraph mark.
-        frameContents(document.rootFrame(), 0, "\\par", first);
+    }
+
+    QByteArray finish()
+    {
         QByteArray out = header();
         out += body;
         out += "}\n";
         body.clear();
         return out;
+    }
+
+    // The same output as building the document with setPlainText and
+    // merging the spans' formats over it: a paragraph's own character format
+    // is that of the mark ending the paragraph before it, and neighbouring
+    // characters of one format are one run.
+    QByteArray writePlain(const QTextDocument &shape, const QString &plain, const QList<RtfWriter::Span> &spans)
+    {
+        start(shape);
+        const int n = int(plain.size());
+        // Format per character: 0 the text's own, k the distinct format k.
+        QList<QTextCharFormat> formats{QTextCharFormat()};
+        std::vector<int> look(size_t(n), 0);
+        for (const RtfWriter::Span &span : spans) {
+            const int a = qBound(0, span.start, n), b = qBound(0, span.end, n);
+            if (a >= b)
+                continue;
+            qsizetype k = formats.indexOf(span.format);
+            if (k < 0) {
+                k = formats.size();
+                formats << span.format;
+            }
+            std::fill(look.begin() + a, look.begin() + b, int(k));
+        }
+        std::vector<QByteArray> props(size_t(formats.size()));
+        const auto propsOf = [&](int k) -> const QByteArray & {
+            if (props[size_t(k)].isEmpty())
+                props[size_t(k)] = charProps(formats.at(k));
+            return props[size_t(k)];
+        };
+        const QByteArray pard = paraProps(shape.begin().blockFormat(), 0);
+        body.reserve(n * 2);
+        int blockStart = 0;
+        while (true) {
+            int blockEnd = int(plain.indexOf(u'\n', blockStart));
+            if (blockEnd < 0)
+                blockEnd = n;
+            body += pard;
+            // Paragraph marks are not cached by look: the same order of
+            // colour table entries as the document's writer.
+            body += charProps(blockStart == 0 ? QTextCharFormat() : formats.at(look[size_t(blockStart - 1)]));
+            for (int i = blockStart; i < blockEnd;) {
+                int j = i + 1;
+                while (j < blockEnd && look[size_t(j)] == look[size_t(i)])
+                    ++j;
+                body += '{';
+                body += propsOf(look[size_t(i)]);
+                text(QStringView(plain).mid(i, j - i));
+                body += '}';
+                i = j;
+            }
+            body += "\\par\n";
+            if (blockEnd >= n)
+                break;
+            blockStart = blockEnd + 1;
+        }
+        return finish();
+    }
+
+    QByteArray write(const QTextDocument &document, int a, int b)
+    {
+        start(document); // format indices belong to one document: caches start empty
+        from = a;
+        to = b;
+        body.reserve(document.characterCount() * 2);
+        bool first = true;
+        // Every paragraph ends with \par, the last one too: readers take the
+        // last \par as the document's final paragraph mark.
+        frameContents(document.rootFrame(), 0, "\\par", first);
+        return finish();
     }
 };
 
@@ -728,6 +795,23 @@ void RtfWriter::setCodePage(int codePage)
 QByteArray RtfWriter::write(const QTextDocument &document)
 {
     return d->write(document, 0, document.characterCount());
+}
+
+bool RtfWriter::plainTextWritable(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC || u == 0x00A0)
+            return false;
+    }
+    return true;
+}
+
+QByteArray RtfWriter::writePlainText(const QTextDocument &shape, const QString &text, const QList<Span> &spans)
+{
+    if (!plainTextWritable(text))
+        return {};
+    return d->writePlain(shape, text, spans);
 }
 
 QByteArray RtfWriter::write(const QTextDocument &document, int from, int to)

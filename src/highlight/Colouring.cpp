@@ -39,8 +39,7 @@ bool alreadyLooks(const QTextDocument &document, int start, int end, const QText
 
 } // namespace
 
-void colourText(QTextDocument &document, const QString &text, int offset, const TLexicalParser &parser,
-                bool joinPrevious)
+QList<StyledRun> styledRuns(const QString &text, int offset, const TLexicalParser &parser)
 {
     QList<Run> runs;
     int state = 0, context = 0;
@@ -51,14 +50,9 @@ void colourText(QTextDocument &document, const QString &text, int offset, const 
         else
             runs.append({start, end, color, style});
     }, nullptr);
-    if (runs.isEmpty())
-        return;
-    QTextCursor c(&document);
-    bool open = false;
-    const int last = document.characterCount() - 1;
+    QList<StyledRun> styled;
+    styled.reserve(runs.size());
     for (const Run &r : std::as_const(runs)) {
-        if (r.start >= last)
-            break;
         QTextCharFormat f;
         f.setFontWeight(r.style & 1 ? QFont::Bold : QFont::Normal);
         f.setFontItalic(r.style & 2);
@@ -66,10 +60,27 @@ void colourText(QTextDocument &document, const QString &text, int offset, const 
         // or system colour is set as compiled.
         if (r.color != TLexicalParser::DefaultColor && r.color != TLexicalParser::NoneColor)
             f.setForeground(colorFromTColor(TColor(r.color)));
+        styled.append({r.start, r.end, f});
+    }
+    return styled;
+}
+
+void colourText(QTextDocument &document, const QString &text, int offset, const TLexicalParser &parser,
+                bool joinPrevious)
+{
+    const QList<StyledRun> runs = styledRuns(text, offset, parser);
+    if (runs.isEmpty())
+        return;
+    QTextCursor c(&document);
+    bool open = false;
+    const int last = document.characterCount() - 1;
+    for (const StyledRun &r : runs) {
+        if (r.start >= last)
+            break;
         const int end = qMin(r.end, last);
         // A retyped line mostly looks right already; a whole document is
         // mostly plain, and checking would only cost time there.
-        if (joinPrevious && alreadyLooks(document, r.start, end, f))
+        if (joinPrevious && alreadyLooks(document, r.start, end, r.format))
             continue;
         if (!open) {
             if (joinPrevious)
@@ -80,7 +91,7 @@ void colourText(QTextDocument &document, const QString &text, int offset, const 
         }
         c.setPosition(r.start);
         c.setPosition(end, QTextCursor::KeepAnchor);
-        c.mergeCharFormat(f);
+        c.mergeCharFormat(r.format);
     }
     if (open)
         c.endEditBlock();

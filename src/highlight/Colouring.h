@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QTextCharFormat>
 
 class QTextDocument;
 class TLexicalParser;
@@ -16,5 +18,14 @@ void colourDocument(QTextDocument &document, const TLexicalParser &parser);
 // joinPrevious the change joins the edit just made, so one undo takes both.
 void colourText(QTextDocument &document, const QString &text, int offset, const TLexicalParser &parser,
                 bool joinPrevious = false);
+
+// The look the highlighter gives a text, as colourText writes it: tokens of
+// one look joined, each with the character format merged over it.
+struct StyledRun
+{
+    int start, end;
+    QTextCharFormat format;
+};
+QList<StyledRun> styledRuns(const QString &text, int offset, const TLexicalParser &parser);
 
 } // namespace colouring
