@@ -107,14 +107,18 @@ void TPrintCommands::showProgress(const QString &status, const QString &title, i
     m_progress->show(status, title, page);
 }
 
+QString TPrintCommands::suggestedPdf(TDockableForm *document)
+{
+    const QFileInfo info(document->Path());
+    return (info.isAbsolute() ? info.absolutePath() : QDir::homePath()) + QLatin1Char('/') + info.completeBaseName()
+           + QStringLiteral(".pdf");
+}
+
 bool TPrintCommands::readyForPdf(TDockableForm *document)
 {
     if (m_printer->outputFormat() != QPrinter::PdfFormat || !m_printer->outputFileName().isEmpty())
         return true;
-    const QFileInfo info(document->Path());
-    const QString suggested = (info.isAbsolute() ? info.absolutePath() : QDir::homePath()) + QLatin1Char('/')
-                              + info.completeBaseName() + QStringLiteral(".pdf");
-    const QString file = askPdfFile ? askPdfFile(suggested) : QString();
+    const QString file = askPdfFile ? askPdfFile(suggestedPdf(document)) : QString();
     if (file.isEmpty())
         return false;
     m_printer->setOutputFileName(file);
@@ -150,6 +154,9 @@ bool TPrintCommands::printWithDialog(TDockableForm *document, int pageCount)
 {
     if (!document)
         return false;
+    // The PDF printer offers a file beside the document.
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty())
+        m_printer->setOutputFileName(suggestedPdf(document));
     QPrintDialog dialog(m_printer.get(), m_window);
     auto *options = new TPrintOptionsTab(false);
     dialog.setOptionTabs({options});
@@ -163,8 +170,11 @@ bool TPrintCommands::printWithDialog(TDockableForm *document, int pageCount)
     }
     dialog.setPrintRange(QAbstractPrintDialog::AllPages);
     m_printer->setCollateCopies(true);
-    if (!runPrintDialog(dialog))
+    if (!runPrintDialog(dialog)) {
+        if (m_printer->outputFormat() == QPrinter::PdfFormat)
+            m_printer->setOutputFileName(QString());
         return false;
+    }
     TPrintRange range;
     range.oddEven = options->oddEven();
     switch (dialog.printRange()) {

@@ -59,6 +59,7 @@ public:
 private:
     void syncEngine(TDockableForm *document);
     bool readyForPdf(TDockableForm *document);
+    static QString suggestedPdf(TDockableForm *document);
     void showProgress(const QString &status, const QString &title, int page);
 
     QWidget *m_window;

@@ -11,7 +11,9 @@ TPrintOptionsTab::TPrintOptionsTab(bool reverseEnabled, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("PrintOptions"));
-    setWindowTitle(QStringLiteral("Options"));
+    // The tab's title: the print dialog has an "Options" tab of its own; the
+    // group inside keeps the name.
+    setWindowTitle(QStringLiteral("Pages"));
     auto *outer = new QVBoxLayout(this);
     auto *group = new QGroupBox(QStringLiteral("Options"), this);
     auto *grid = new QGridLayout(group);
