@@ -57,16 +57,27 @@ TPageLayout::TPageLayout(std::unique_ptr<QTextDocument> copy, QSizeF textRectTwi
 
 void TPageLayout::layOut(QSizeF textRectTwips, int dpi, const std::atomic_bool *stop)
 {
-    m_pageWidth = textRectTwips.width() / 1440.0 * dpi;
-    m_pageHeight = qMax(1.0, textRectTwips.height() / 1440.0 * dpi);
-    QAbstractTextDocumentLayout *layout = m_copy->documentLayout();
-    layout->setPaintDevice(deviceFor(dpi));
     m_copy->setDocumentMargin(0);
-    m_copy->setPageSize(QSizeF(m_pageWidth, m_pageHeight));
-    // Blocks are laid out as they are asked for, so a stop request is seen
-    // between paragraphs.
     m_textEnd = qMax(0, m_copy->characterCount() - 1);
+    // Text layout positions are fixed-point numbers that end at 2^25 pixels:
+    // a document too long for that at the printer's resolution is laid out
+    // again at half of it, and drawn scaled. Page ends stay those printing
+    // uses, since printing lays out the same way.
+    for (m_dpi = qMax(1, dpi);; m_dpi = m_dpi / 2) {
+        m_pageWidth = textRectTwips.width() / 1440.0 * m_dpi;
+        m_pageHeight = qMax(1.0, textRectTwips.height() / 1440.0 * m_dpi);
+        m_copy->documentLayout()->setPaintDevice(deviceFor(m_dpi));
+        m_copy->setPageSize(QSizeF(m_pageWidth, m_pageHeight));
+        m_pageStarts.clear();
+        m_pageTops.clear();
+        if (mapPages(stop) || m_dpi <= 36)
+            return;
+    }
+}
 
+bool TPageLayout::mapPages(const std::atomic_bool *stop)
+{
+    QAbstractTextDocumentLayout *layout = m_copy->documentLayout();
     // Each line belongs to the page its top lies on; a page starts at the
     // smallest position among its lines (table rows can split a page into
     // more than one range of positions).
@@ -82,6 +93,8 @@ void TPageLayout::layOut(QSizeF textRectTwips, int dpi, const std::atomic_bool *
             break;
         }
         const QRectF br = layout->blockBoundingRect(b);
+        if (br.bottom() > MaxLayoutHeight || br.top() < 0)
+            return false;
         QTextLayout *tl = b.layout();
         if (!tl)
             continue;
@@ -125,7 +138,9 @@ void TPageLayout::layOut(QSizeF textRectTwips, int dpi, const std::atomic_bool *
         m_pageStarts << 0;
         m_pageTops << 0.0;
     }
+    return true;
 }
+
 
 TPageLayout::~TPageLayout() = default;
 

@@ -46,13 +46,22 @@ public:
     bool stopped() const { return m_stopped; }
 
     double pageHeightPixels() const { return m_pageHeight; }
+    // The resolution the copy was laid out at: the one asked for, or a
+    // fraction of it for documents too long to lay out at it.
+    int dpi() const { return m_dpi; }
+    // Layout heights beyond this are not laid out (Qt's fixed-point limit
+    // with room to spare); tests lower it.
+    static inline double MaxLayoutHeight = double(1 << 24);
     double pageWidthPixels() const { return m_pageWidth; }
 
 private:
     void layOut(QSizeF textRectTwips, int dpi, const std::atomic_bool *stop);
+    // The page map; false when the layout ran past MaxLayoutHeight.
+    bool mapPages(const std::atomic_bool *stop);
 
     std::unique_ptr<QTextDocument> m_copy;
     bool m_stopped = false;
+    int m_dpi = 1200;
     double m_pageWidth = 0, m_pageHeight = 0;
     QList<int> m_pageStarts; // first position of each page
     QList<double> m_pageTops; // where each page starts in the copy's layout

@@ -197,6 +197,7 @@ int TRichPrinter::PrintDocument(const QTextDocument &document, const TPrintRange
         decorate(painter, job, page.number);
         painter.save();
         painter.translate(job.g.left, job.g.top);
+        painter.scale(double(job.g.dpiX) / layout.dpi(), double(job.g.dpiY) / layout.dpi());
         layout.drawPage(page.index, &painter);
         painter.restore();
     }
@@ -224,6 +225,7 @@ QList<QPicture> TRichPrinter::RecordPages(const QTextDocument &document, const T
         QPainter painter(&picture);
         decorate(painter, job, i + 1);
         painter.translate(job.g.left, job.g.top);
+        painter.scale(double(job.g.dpiX) / layout.dpi(), double(job.g.dpiY) / layout.dpi());
         layout.drawPage(i, &painter);
         painter.end();
         picture.setBoundingRect(QRect(0, 0, job.g.printableWidth, job.g.printableHeight));

@@ -77,6 +77,8 @@ private Q_SLOTS:
     void countEqualsThePrintedPages_data();
     void countEqualsThePrintedPages();
     void countsOnAWorkerThread();
+    void longDocumentsAreLaidOutAtALowerResolution();
+    void threeThousandPagesPrintWhole();
     void aStopAbandonsTheCount();
 
 private:
@@ -144,6 +146,59 @@ void TestPageCount::countEqualsThePrintedPages()
         QVERIFY2(printed >= 40 && printed <= 70, qPrintable(QString::number(printed)));
     if (kind == QLatin1String("long"))
         QVERIFY2(printed >= 450, qPrintable(QString::number(printed)));
+}
+
+void TestPageCount::longDocumentsAreLaidOutAtALowerResolution()
+{
+    // Qt's limit brought down to about twenty pages at the printer's resolution.
+    Printer p;
+    const double saved = TPageLayout::MaxLayoutHeight;
+    TPageLayout::MaxLayoutHeight = 20.5 * p.g.pixelPrintHeight;
+    QTextDocument doc;
+    paragraphs(doc, 2000);
+    const TPageLayout layout(doc, p.g.textSizeTwips(), p.g.dpiY);
+    QVERIFY(layout.dpi() < p.g.dpiY);
+    const QList<int> ends = CountPages(TPageLayout::copyOf(doc), p.g.textSizeTwips(), p.g.dpiY, nullptr);
+    const QString pdf = m_dir.filePath(QStringLiteral("lower.pdf"));
+    int printed = 0;
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(printpaper::kPdfResolution);
+        writer.setPageLayout(printpaper::defaultLayout());
+        printed = p.engine.PrintDocument(doc, {}, writer);
+    }
+    TPageLayout::MaxLayoutHeight = saved;
+    QVERIFY2(printed > 40, qPrintable(QString::number(printed)));
+    QCOMPARE(int(ends.size()), printed);
+    QCOMPARE(pdftext::pages(pdf), printed);
+    // Every page has its text, the last one the last paragraph.
+    QVERIFY(pdftext::page(pdf, 1).startsWith(QLatin1String("Paragraph 0:")));
+    QVERIFY(pdftext::page(pdf, printed).contains(QLatin1String("Paragraph 1999:")));
+    QVERIFY(pdftext::page(pdf, printed / 2).contains(QLatin1String("Paragraph")));
+}
+
+void TestPageCount::threeThousandPagesPrintWhole()
+{
+    // Past 2^25 pixels at 1200 dpi Qt's layout breaks down and nothing of the
+    // text would print.
+    QString text;
+    for (int i = 0; i < 200000; ++i)
+        text += QStringLiteral("Line %1 of a long document.\n").arg(i);
+    QTextDocument doc;
+    doc.setPlainText(text);
+    Printer p;
+    const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
+    int printed = 0;
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(printpaper::kPdfResolution);
+        writer.setPageLayout(printpaper::defaultLayout());
+        printed = p.engine.PrintDocument(doc, {}, writer);
+    }
+    QVERIFY2(printed > 2900, qPrintable(QString::number(printed)));
+    QCOMPARE(pdftext::pages(pdf), printed);
+    QVERIFY(pdftext::page(pdf, 1).startsWith(QLatin1String("Line 0 of")));
+    QVERIFY(pdftext::page(pdf, printed).contains(QLatin1String("Line 199999 of")));
 }
 
 void TestPageCount::countsOnAWorkerThread()
