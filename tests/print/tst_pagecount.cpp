@@ -1,4 +1,5 @@
 #include "PdfText.h"
+#include "editor/DocumentStreams.h"
 #include "editor/PageLayout.h"
 #include "print/PageCountThread.h"
 #include "print/PrintPaper.h"
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void pageOfPosition();
     void countEqualsThePrintedPages_data();
     void countEqualsThePrintedPages();
+    void corpusCountsWhatPrints_data();
+    void corpusCountsWhatPrints();
     void countsOnAWorkerThread();
     void longDocumentsAreLaidOutAtALowerResolution();
     void threeThousandPagesPrintWhole();
@@ -199,6 +202,41 @@ void TestPageCount::threeThousandPagesPrintWhole()
     QCOMPARE(pdftext::pages(pdf), printed);
     QVERIFY(pdftext::page(pdf, 1).startsWith(QLatin1String("Line 0 of")));
     QVERIFY(pdftext::page(pdf, printed).contains(QLatin1String("Line 199999 of")));
+}
+
+void TestPageCount::corpusCountsWhatPrints_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir corpus(QStringLiteral(QUILLORA_SHARED_DIR "/corpus/rtf"));
+    for (const QString &name : corpus.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << corpus.filePath(name);
+}
+
+void TestPageCount::corpusCountsWhatPrints()
+{
+    QFETCH(QString, path);
+    QByteArray data;
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    data = f.readAll();
+    QTextDocument doc;
+    docstream::load(doc, data, docstream::Format::Rtf, 0);
+    Printer p;
+    const QList<int> ends = CountPages(TPageLayout::copyOf(doc), p.g.textSizeTwips(), p.g.dpiY, nullptr);
+    const QString pdf = m_dir.filePath(QStringLiteral("corpus.pdf"));
+    int printed = 0;
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(printpaper::kPdfResolution);
+        writer.setPageLayout(printpaper::defaultLayout());
+        printed = p.engine.PrintDocument(doc, {}, writer);
+    }
+    QCOMPARE(int(ends.size()), printed);
+    QCOMPARE(pdftext::pages(pdf), printed);
+    // Page ends ascend to the end of the text.
+    for (qsizetype i = 1; i < ends.size(); ++i)
+        QVERIFY(ends.at(i) > ends.at(i - 1));
+    QCOMPARE(ends.last(), qMax(0, doc.characterCount() - 1));
 }
 
 void TestPageCount::countsOnAWorkerThread()
