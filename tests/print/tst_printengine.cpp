@@ -74,6 +74,7 @@ private Q_SLOTS:
     void selectionPrintsFromItsOwnFirstPage();
     void headerTextsSitInTheirCells();
     void unopenableDeviceIsAnError();
+    void landscapeTurnsThePaper();
     void progressStatuses();
     void recordedSheetsPrintCompactInReverse();
 
@@ -377,6 +378,26 @@ void TestPrintEngine::unopenableDeviceIsAnError()
     QPdfWriter writer(m_dir.filePath(QStringLiteral("no/such/folder/x.pdf")));
     QCOMPARE(engine.PrintDocument(doc, {}, writer), -1);
     QVERIFY(!engine.error().isEmpty());
+}
+
+void TestPrintEngine::landscapeTurnsThePaper()
+{
+    QTextDocument doc;
+    pagesOf(doc, 1);
+    TRichPrinter engine = engineWithHeader({});
+    engine.settings.Orientation = 1;
+    const QString pdf = m_dir.filePath(QStringLiteral("landscape.pdf"));
+    QCOMPARE(printToPdf(engine, doc, {}, pdf), 1);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"))
+                                          .match(pdftext::run(QStringLiteral("pdfinfo"), {pdf}));
+    QVERIFY(m.hasMatch());
+    QVERIFY(m.captured(1).toDouble() > m.captured(2).toDouble());
+    // The text area follows: one inch from the left of the wide side.
+    const QString boxes = pdftext::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpressionMatch body =
+        QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>Body<")).match(boxes);
+    QVERIFY(body.hasMatch());
+    QVERIFY(qAbs(body.captured(1).toDouble() - 72) < 1);
 }
 
 void TestPrintEngine::progressStatuses()
