@@ -210,11 +210,15 @@ void TestPageCount::corpusCountsWhatPrints_data()
     const QDir corpus(QStringLiteral(QUILLORA_SHARED_DIR "/corpus/rtf"));
     for (const QString &name : corpus.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
         QTest::newRow(qPrintable(name)) << corpus.filePath(name);
+    if (!corpus.exists())
+        QTest::newRow("no corpus") << QString();
 }
 
 void TestPageCount::corpusCountsWhatPrints()
 {
     QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("the shared RTF corpus is not beside the repository");
     QByteArray data;
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
