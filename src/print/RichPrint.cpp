@@ -3,6 +3,7 @@
 #include "HeaderLine.h"
 #include "PrintMacros.h"
 #include "editor/PageLayout.h"
+#include "settings/ColorValue.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -10,12 +11,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-
-struct TRichPrinter::Job
-{
-    TPageGeometry g;
-    bool preview = false;
-};
 
 TRichPrinter::TRichPrinter() = default;
 TRichPrinter::~TRichPrinter() = default;
@@ -55,19 +50,11 @@ void TRichPrinter::status(const QString &text, int page) const
         progress(text, Title, page);
 }
 
-void TRichPrinter::drawLine(QPainter &painter, const Job &job, const QString &text, const QString &format, int y,
-                            int pageCounter) const
+void TRichPrinter::drawLine(QPainter &painter, const TPageGeometry &g, const QString &text, const QString &format,
+                            int y, const printmacros::Values &values) const
 {
-    const TPageGeometry &g = job.g;
     const QFontMetricsF metrics(painter.font());
     const auto width = [&metrics](const QString &s) { return metrics.horizontalAdvance(s); };
-    printmacros::Values values;
-    values.pageNumber = pageCounter + settings.PageNumberOffset;
-    values.pageNumberFormat = settings.PageNumberFormat;
-    values.now = clock ? clock() : QDateTime::currentDateTime();
-    values.dateFormat = settings.DateFormat;
-    values.timeFormat = settings.TimeFormat;
-    values.title = Title;
     const double inset = (g.dpiX / 600) * 6;
     for (const headerline::Cell &cell : headerline::cells(text, format, g.twipsX(g.pixelPrintWidth))) {
         const double c = g.pxX(cell.widthTwips);
@@ -80,25 +67,30 @@ void TRichPrinter::drawLine(QPainter &painter, const Job &job, const QString &te
     }
 }
 
-void TRichPrinter::decorate(QPainter &painter, const Job &job, int pageCounter) const
+void TRichPrinter::decorate(QPainter &painter, const TPageGeometry &g, int pageCounter) const
 {
-    const TPageGeometry &g = job.g;
     status(QStringLiteral("Currently Printing"), pageCounter);
+    printmacros::Values values;
+    values.pageNumber = pageCounter + settings.PageNumberOffset;
+    values.pageNumberFormat = settings.PageNumberFormat;
+    values.now = clock ? clock() : QDateTime::currentDateTime();
+    values.dateFormat = settings.DateFormat;
+    values.timeFormat = settings.TimeFormat;
+    values.title = Title;
+    const auto selectFont = [&painter, &g](const TPrintFontSettings &font) {
+        painter.setFont(deviceFont(font, g.dpiY));
+        painter.setPen(colorFromTColor(TColor(font.Color)));
+    };
     painter.save();
     const int boY = g.pxY(BorderOffset), boX = g.pxX(BorderOffset);
     if (!settings.Header.isEmpty() && (pageCounter != 1 || settings.FirstPageHeader)) {
-        painter.setFont(deviceFont(settings.HeaderFont, g.dpiY));
-        painter.setPen(QColor::fromRgb(settings.HeaderFont.Color & 0xff, (settings.HeaderFont.Color >> 8) & 0xff,
-                                       (settings.HeaderFont.Color >> 16) & 0xff));
+        selectFont(settings.HeaderFont);
         const int y = g.top - 2 * boY - int(QFontMetricsF(painter.font()).height());
-        drawLine(painter, job, settings.Header, settings.HeaderFormat, y, pageCounter);
+        drawLine(painter, g, settings.Header, settings.HeaderFormat, y, values);
     }
     if (!settings.Footer.isEmpty() && (pageCounter != 1 || settings.FirstPageFooter)) {
-        painter.setFont(deviceFont(settings.FooterFont, g.dpiY));
-        painter.setPen(QColor::fromRgb(settings.FooterFont.Color & 0xff, (settings.FooterFont.Color >> 8) & 0xff,
-                                       (settings.FooterFont.Color >> 16) & 0xff));
-        drawLine(painter, job, settings.Footer, settings.FooterFormat, g.top + g.pixelPrintHeight + 2 * boY,
-                 pageCounter);
+        selectFont(settings.FooterFont);
+        drawLine(painter, g, settings.Footer, settings.FooterFormat, g.top + g.pixelPrintHeight + 2 * boY, values);
     }
     const double l = g.left - boX, r = g.left + g.pixelPrintWidth + boX;
     const double t = g.top - boY, b = g.top + g.pixelPrintHeight + boY;
@@ -117,6 +109,32 @@ void TRichPrinter::decorate(QPainter &painter, const Job &job, int pageCounter) 
     if (settings.BorderRight)
         painter.drawLine(QPointF(r, t), QPointF(r, b));
     painter.restore();
+}
+
+void TRichPrinter::drawPage(QPainter &painter, const TPageGeometry &g, const TPageLayout &layout, int index,
+                            int number) const
+{
+    decorate(painter, g, number);
+    painter.save();
+    painter.translate(g.left, g.top);
+    // A long document may have been laid out below the device's resolution.
+    painter.scale(double(g.dpiX) / layout.dpi(), double(g.dpiY) / layout.dpi());
+    layout.drawPage(index, &painter);
+    painter.restore();
+}
+
+bool TRichPrinter::beginJob(QPagedPaintDevice &device, QPainter &painter, TPageGeometry &g)
+{
+    m_error.clear();
+    const QPageLayout paper = paperFor(device);
+    device.setPageLayout(paper);
+    g = geometry(paper, device.logicalDpiX(), device.logicalDpiY());
+    if (!painter.begin(&device)) {
+        m_error = QStringLiteral("The printer could not be opened.");
+        return false;
+    }
+    painter.translate(g.offsetX, g.offsetY);
+    return true;
 }
 
 namespace {
@@ -164,18 +182,17 @@ std::unique_ptr<QTextDocument> selectionDocument(const QTextDocument &document, 
 int TRichPrinter::PrintDocument(const QTextDocument &document, const TPrintRange &range, QPagedPaintDevice &device)
 {
     m_error.clear();
-    const QPageLayout paper = paperFor(device);
-    device.setPageLayout(paper);
-    Job job;
-    job.g = geometry(paper, device.logicalDpiX(), device.logicalDpiY());
-
     std::unique_ptr<QTextDocument> part;
     const QTextDocument *source = &document;
     if (range.kind == TPrintRange::Selection) {
         part = selectionDocument(document, range.selectionStart, range.selectionLength);
         source = part.get();
     }
-    const TPageLayout layout(*source, job.g.textSizeTwips(), job.g.dpiY);
+    // The device's geometry is known before the job begins, so that a range
+    // without pages starts no job at all.
+    const QPageLayout paper = paperFor(device);
+    TPageGeometry g = geometry(paper, device.logicalDpiX(), device.logicalDpiY());
+    const TPageLayout layout(*source, g.textSizeTwips(), g.dpiY);
     const QList<PlannedPage> pages = plan(range, layout.pageCount());
     if (pages.isEmpty()) {
         m_error = QStringLiteral("There are no pages to print.");
@@ -183,23 +200,16 @@ int TRichPrinter::PrintDocument(const QTextDocument &document, const TPrintRange
     }
     status(QStringLiteral("Preparing to Print"), 0);
     QPainter painter;
-    if (!painter.begin(&device)) {
-        m_error = QStringLiteral("The printer could not be opened.");
+    if (!beginJob(device, painter, g)) {
         status(QString(), 0);
         return -1;
     }
-    painter.translate(job.g.offsetX, job.g.offsetY);
     bool first = true;
     for (const PlannedPage &page : pages) {
         if (!first)
             device.newPage();
         first = false;
-        decorate(painter, job, page.number);
-        painter.save();
-        painter.translate(job.g.left, job.g.top);
-        painter.scale(double(job.g.dpiX) / layout.dpi(), double(job.g.dpiY) / layout.dpi());
-        layout.drawPage(page.index, &painter);
-        painter.restore();
+        drawPage(painter, g, layout, page.index, page.number);
     }
     status(QStringLiteral("Finished Printing"), 0);
     const bool ok = painter.end();
@@ -213,22 +223,16 @@ int TRichPrinter::PrintDocument(const QTextDocument &document, const TPrintRange
 
 QList<QPicture> TRichPrinter::RecordPages(const QTextDocument &document, const TPageGeometry &reference)
 {
-    Job job;
-    job.g = reference;
-    job.preview = true;
-    const TPageLayout layout(document, job.g.textSizeTwips(), job.g.dpiY);
+    const TPageLayout layout(document, reference.textSizeTwips(), reference.dpiY);
     status(QStringLiteral("Preparing to Print Preview"), 0);
     QList<QPicture> pictures;
     for (int i = 0; i < layout.pageCount(); ++i) {
         QPicture picture;
-        picture.setBoundingRect(QRect(0, 0, job.g.printableWidth, job.g.printableHeight));
         QPainter painter(&picture);
-        decorate(painter, job, i + 1);
-        painter.translate(job.g.left, job.g.top);
-        painter.scale(double(job.g.dpiX) / layout.dpi(), double(job.g.dpiY) / layout.dpi());
-        layout.drawPage(i, &painter);
+        drawPage(painter, reference, layout, i, i + 1);
         painter.end();
-        picture.setBoundingRect(QRect(0, 0, job.g.printableWidth, job.g.printableHeight));
+        // As large as the printable area, whatever was drawn.
+        picture.setBoundingRect(QRect(0, 0, reference.printableWidth, reference.printableHeight));
         pictures << picture;
     }
     status(QStringLiteral("Finished Preparing Preview"), 0);
@@ -244,18 +248,12 @@ int TRichPrinter::recordedResolution()
 int TRichPrinter::PrintRecorded(const QList<QPicture> &pages, const TPageGeometry &recordedOn,
                                 const QList<int> &sheets, int compact, QPagedPaintDevice &device)
 {
-    m_error.clear();
-    const QPageLayout paper = paperFor(device);
-    device.setPageLayout(paper);
-    const TPageGeometry g = geometry(paper, device.logicalDpiX(), device.logicalDpiY());
+    QPainter painter;
+    TPageGeometry g;
+    if (!beginJob(device, painter, g))
+        return -1;
     const int m = qMax(1, compact);
     const double cellW = std::round(double(g.printableWidth) / m), cellH = std::round(double(g.printableHeight) / m);
-    QPainter painter;
-    if (!painter.begin(&device)) {
-        m_error = QStringLiteral("The printer could not be opened.");
-        return -1;
-    }
-    painter.translate(g.offsetX, g.offsetY);
     bool first = true;
     for (int sheet : sheets) {
         if (!first)

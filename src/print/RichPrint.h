@@ -16,6 +16,9 @@ class QPagedPaintDevice;
 class QPainter;
 class QTextDocument;
 class TPageLayout;
+namespace printmacros {
+struct Values;
+}
 
 // What part of a document a job prints.
 struct TPrintRange
@@ -84,12 +87,15 @@ public:
     QString error() const { return m_error; }
 
 private:
-    struct Job;
     void status(const QString &text, int page) const;
-    void decorate(QPainter &painter, const Job &job, int pageCounter) const;
-    void drawLine(QPainter &painter, const Job &job, const QString &text, const QString &format, int y,
-                  int pageCounter) const;
-    int run(const QTextDocument &document, const TPrintRange &range, Job &job);
+    // Sets the device to the settings' paper and begins painting on it, the
+    // origin at the printable area's corner; g gets the page geometry.
+    bool beginJob(QPagedPaintDevice &device, QPainter &painter, TPageGeometry &g);
+    // Page `index` of a layout with its header, footer and borders.
+    void drawPage(QPainter &painter, const TPageGeometry &g, const TPageLayout &layout, int index, int number) const;
+    void decorate(QPainter &painter, const TPageGeometry &g, int pageCounter) const;
+    void drawLine(QPainter &painter, const TPageGeometry &g, const QString &text, const QString &format, int y,
+                  const printmacros::Values &values) const;
 
     QString m_error;
 };
