@@ -27,25 +27,22 @@ QString fit(const QString &text, double maxWidth, const std::function<double(con
 {
     if (width(text) <= maxWidth)
         return text;
-    qsizetype low = 1, high = text.size(), middle = 0, previous = -1;
+    // The longest fitting leading part lies below the full length; each
+    // length is measured once.
+    qsizetype low = 1, high = text.size() - 1, best = 0;
     while (low <= high) {
-        middle = (low + high) / 2;
-        if (middle == previous)
-            break;
-        previous = middle;
+        const qsizetype middle = (low + high) / 2;
         const double w = width(text.left(middle));
-        if (w <= maxWidth) {
-            if (w == maxWidth)
-                break;
-            low = middle + 1;
-        } else {
+        if (w > maxWidth) {
             high = middle - 1;
+            continue;
         }
+        best = middle;
+        if (w == maxWidth)
+            break;
+        low = middle + 1;
     }
-    // The last middle tried; a too-wide one gives way to the one before it.
-    while (middle > 0 && width(text.left(middle)) > maxWidth)
-        --middle;
-    return text.left(middle);
+    return text.left(best);
 }
 
 double offset(Alignment alignment, double cellWidth, double textWidth, double inset)
