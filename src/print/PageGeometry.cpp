@@ -1,5 +1,7 @@
 #include "PageGeometry.h"
 
+#include <QRectF>
+
 #include <cmath>
 
 TPageGeometry TPageGeometry::compute(const QPageLayout &paper, int dpiX, int dpiY, double marginLeft,
@@ -8,27 +10,19 @@ TPageGeometry TPageGeometry::compute(const QPageLayout &paper, int dpiX, int dpi
     TPageGeometry g;
     g.dpiX = dpiX;
     g.dpiY = dpiY;
-    const QSizeF inches = paper.pageSize().size(QPageSize::Inch);
-    const bool landscape = paper.orientation() == QPageLayout::Landscape;
-    const double wIn = landscape ? inches.height() : inches.width();
-    const double hIn = landscape ? inches.width() : inches.height();
-    g.paperWidth = int(std::lround(wIn * dpiX));
-    g.paperHeight = int(std::lround(hIn * dpiY));
+    const auto pxX = [dpiX](double points) { return int(std::lround(points / 72.0 * dpiX)); };
+    const auto pxY = [dpiY](double points) { return int(std::lround(points / 72.0 * dpiY)); };
+    const QRectF full = paper.fullRectPoints(); // turned with the orientation
+    g.paperWidth = pxX(full.width());
+    g.paperHeight = pxY(full.height());
     // The printer's minimum margins are its unprintable strips.
-    const QMarginsF minimum = paper.minimumMargins();
-    double perUnit = 1.0;
-    switch (paper.units()) {
-    case QPageLayout::Millimeter: perUnit = 1.0 / 25.4; break;
-    case QPageLayout::Point: perUnit = 1.0 / 72.0; break;
-    case QPageLayout::Pica: perUnit = 1.0 / 6.0; break;
-    case QPageLayout::Didot: perUnit = 0.376 / 25.4; break;
-    case QPageLayout::Cicero: perUnit = 4.512 / 25.4; break;
-    case QPageLayout::Inch: perUnit = 1.0; break;
-    }
-    g.offsetX = int(std::lround(minimum.left() * perUnit * dpiX));
-    g.offsetY = int(std::lround(minimum.top() * perUnit * dpiY));
-    g.printableWidth = g.paperWidth - g.offsetX - int(std::lround(minimum.right() * perUnit * dpiX));
-    g.printableHeight = g.paperHeight - g.offsetY - int(std::lround(minimum.bottom() * perUnit * dpiY));
+    QPageLayout inPoints = paper;
+    inPoints.setUnits(QPageLayout::Point);
+    const QMarginsF minimum = inPoints.minimumMargins();
+    g.offsetX = pxX(minimum.left());
+    g.offsetY = pxY(minimum.top());
+    g.printableWidth = g.paperWidth - g.offsetX - pxX(minimum.right());
+    g.printableHeight = g.paperHeight - g.offsetY - pxY(minimum.bottom());
 
     g.left = g.pxX(marginLeft) - g.offsetX;
     g.top = g.pxY(marginTop) - g.offsetY;
