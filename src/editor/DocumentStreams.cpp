@@ -38,8 +38,6 @@ QByteArray save(const QTextDocument &document, Format format, int textEncoding)
 
 QByteArray savePlainAsRtf(const QString &text, const QList<RtfWriter::Span> &spans)
 {
-    if (!RtfWriter::plainTextWritable(text))
-        return {};
     QTextDocument shape; // the defaults of a document made by load()
     RtfWriter writer;
     writer.setCodePage(codepage::ansiCodePage());

@@ -3,6 +3,7 @@
 #include "LexicalParser.h"
 #include "settings/ColorValue.h"
 
+#include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -50,17 +51,26 @@ QList<StyledRun> styledRuns(const QString &text, int offset, const TLexicalParse
         else
             runs.append({start, end, color, style});
     }, nullptr);
+    // One format per look, shared by its runs: a large source has hundreds
+    // of thousands of runs and a handful of looks, and shared formats compare
+    // equal at once.
+    QHash<quint64, QTextCharFormat> looks;
     QList<StyledRun> styled;
     styled.reserve(runs.size());
     for (const Run &r : std::as_const(runs)) {
-        QTextCharFormat f;
-        f.setFontWeight(r.style & 1 ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(r.style & 2);
-        // The default colour and "None" leave the text's own colour; an RGB
-        // or system colour is set as compiled.
-        if (r.color != TLexicalParser::DefaultColor && r.color != TLexicalParser::NoneColor)
-            f.setForeground(colorFromTColor(TColor(r.color)));
-        styled.append({r.start, r.end, f});
+        const quint64 key = (quint64(r.color) << 8) | r.style;
+        auto look = looks.constFind(key);
+        if (look == looks.cend()) {
+            QTextCharFormat f;
+            f.setFontWeight(r.style & 1 ? QFont::Bold : QFont::Normal);
+            f.setFontItalic(r.style & 2);
+            // The default colour and "None" leave the text's own colour; an
+            // RGB or system colour is set as compiled.
+            if (r.color != TLexicalParser::DefaultColor && r.color != TLexicalParser::NoneColor)
+                f.setForeground(colorFromTColor(TColor(r.color)));
+            look = looks.insert(key, f);
+        }
+        styled.append({r.start, r.end, *look});
     }
     return styled;
 }
