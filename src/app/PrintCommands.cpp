@@ -125,65 +125,84 @@ bool TPrintCommands::readyForPdf(TDockableForm *document)
     return true;
 }
 
-bool TPrintCommands::printDocument(TDockableForm *document, const TPrintRange &range)
+void TPrintCommands::forgetPdfFile()
 {
-    if (!document)
+    // The next print to the PDF printer asks for its own file.
+    if (m_printer->outputFormat() == QPrinter::PdfFormat)
+        m_printer->setOutputFileName(QString());
+}
+
+bool TPrintCommands::runJob(TDockableForm *document, const std::function<int()> &job)
+{
+    if (!readyForPdf(document)) {
+        forgetPdfFile();
         return false;
-    syncEngine(document);
-    m_printer->setDocName(m_engine.Title);
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int sheets = m_engine.PrintDocument(*document->Editor->document(), range, *m_printer);
+    const int sheets = job();
     QApplication::restoreOverrideCursor();
+    forgetPdfFile();
     if (sheets <= 0 && !m_engine.error().isEmpty())
         report(m_engine.error());
     return sheets > 0;
 }
 
+TPrintOptionsTab *TPrintCommands::askPrintOptions(QPrintDialog &dialog, TDockableForm *document, bool fromPreview,
+                                                  int pages)
+{
+    // The PDF printer offers a file beside the document.
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty())
+        m_printer->setOutputFileName(suggestedPdf(document));
+    auto *options = new TPrintOptionsTab(fromPreview);
+    dialog.setOptionTabs({options});
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, !fromPreview);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, pages > 0);
+    if (pages > 0) {
+        dialog.setMinMax(1, pages);
+        dialog.setFromTo(1, pages);
+    }
+    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+    m_printer->setCollateCopies(true);
+    if (runPrintDialog(dialog))
+        return options;
+    forgetPdfFile();
+    return nullptr;
+}
+
+bool TPrintCommands::printDocument(TDockableForm *document, const TPrintRange &range)
+{
+    if (!document)
+        return false;
+    return runJob(document, [this, document, &range] {
+        syncEngine(document);
+        m_printer->setDocName(m_engine.Title);
+        return m_engine.PrintDocument(*document->Editor->document(), range, *m_printer);
+    });
+}
+
 bool TPrintCommands::printNow(TDockableForm *document)
 {
-    if (!document || !readyForPdf(document))
-        return false;
-    const bool ok = printDocument(document, TPrintRange());
-    // The next PDF print asks for its own file.
-    if (m_printer->outputFormat() == QPrinter::PdfFormat)
-        m_printer->setOutputFileName(QString());
-    return ok;
+    return printDocument(document, TPrintRange());
 }
 
 bool TPrintCommands::printWithDialog(TDockableForm *document, int pageCount)
 {
     if (!document)
         return false;
-    // The PDF printer offers a file beside the document.
-    if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty())
-        m_printer->setOutputFileName(suggestedPdf(document));
     QPrintDialog dialog(m_printer.get(), m_window);
-    auto *options = new TPrintOptionsTab(false);
-    dialog.setOptionTabs({options});
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageCount > 0);
-    if (pageCount > 0) {
-        dialog.setMinMax(1, pageCount);
-        dialog.setFromTo(1, pageCount);
-    }
-    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
-    m_printer->setCollateCopies(true);
-    if (!runPrintDialog(dialog)) {
-        if (m_printer->outputFormat() == QPrinter::PdfFormat)
-            m_printer->setOutputFileName(QString());
+    const TPrintOptionsTab *options = askPrintOptions(dialog, document, false, pageCount);
+    if (!options)
         return false;
-    }
     TPrintRange range;
     range.oddEven = options->oddEven();
     switch (dialog.printRange()) {
-    case QAbstractPrintDialog::Selection: {
+    case QAbstractPrintDialog::Selection:
         range.kind = TPrintRange::Selection;
         range.selectionStart = document->Editor->selStart();
         range.selectionLength = document->Editor->selLength();
         break;
-    }
     case QAbstractPrintDialog::PageRange:
         range.kind = TPrintRange::Pages;
         range.fromPage = qMax(1, dialog.fromPage());
@@ -193,12 +212,7 @@ bool TPrintCommands::printWithDialog(TDockableForm *document, int pageCount)
     default:
         break;
     }
-    if (!readyForPdf(document))
-        return false;
-    const bool ok = printDocument(document, range);
-    if (m_printer->outputFormat() == QPrinter::PdfFormat)
-        m_printer->setOutputFileName(QString());
-    return ok;
+    return printDocument(document, range);
 }
 
 void TPrintCommands::Preview(TDockableForm *document)
@@ -217,17 +231,11 @@ void TPrintCommands::Preview(TDockableForm *document)
         syncEngine(document);
         return m_engine.RecordPages(*text, g);
     };
-    preview.print = [this, &g](const QList<QPicture> &pages, int compact) {
+    preview.print = [this, document, &g](const QList<QPicture> &pages, int compact) {
         const int sheets = (int(pages.size()) - 1) / (compact * compact) + 1;
         QPrintDialog dialog(m_printer.get(), m_window);
-        auto *options = new TPrintOptionsTab(true);
-        dialog.setOptionTabs({options});
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        dialog.setMinMax(1, sheets);
-        dialog.setFromTo(1, sheets);
-        if (!runPrintDialog(dialog))
+        const TPrintOptionsTab *options = askPrintOptions(dialog, document, true, sheets);
+        if (!options)
             return;
         int from = 1, to = sheets;
         if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
@@ -235,17 +243,17 @@ void TPrintCommands::Preview(TDockableForm *document)
             to = qBound(from, dialog.toPage(), sheets);
         }
         const QList<int> chosen = TPreviewLayout::sheetsToPrint(from, to, options->oddEven(), options->reverse());
-        if (chosen.isEmpty() || !readyForPdf(m_documents->ActiveDocument()))
+        if (chosen.isEmpty()) {
+            forgetPdfFile();
             return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const int resolution = m_printer->resolution();
-        m_printer->setResolution(TRichPrinter::recordedResolution());
-        if (m_engine.PrintRecorded(pages, g, chosen, compact, *m_printer) < 0)
-            report(m_engine.error());
-        m_printer->setResolution(resolution);
-        QApplication::restoreOverrideCursor();
-        if (m_printer->outputFormat() == QPrinter::PdfFormat)
-            m_printer->setOutputFileName(QString());
+        }
+        runJob(document, [&] {
+            const int resolution = m_printer->resolution();
+            m_printer->setResolution(TRichPrinter::recordedResolution());
+            const int printed = m_engine.PrintRecorded(pages, g, chosen, compact, *m_printer);
+            m_printer->setResolution(resolution);
+            return printed;
+        });
     };
     if (m_window)
         preview.setGeometry(m_window->geometry());

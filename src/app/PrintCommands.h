@@ -15,6 +15,7 @@ class TActionList;
 class TDocumentSet;
 class TDockableForm;
 class TRichPrntProgDlg;
+class TPrintOptionsTab;
 struct TPrintSettings;
 
 // Print, Print Preview, Page Setup and Header and Footer: the print engine
@@ -59,6 +60,13 @@ public:
 private:
     void syncEngine(TDockableForm *document);
     bool readyForPdf(TDockableForm *document);
+    void forgetPdfFile();
+    // Asks for the PDF file when needed, runs the job under the busy cursor
+    // and reports its error; job returns the sheets printed.
+    bool runJob(TDockableForm *document, const std::function<int()> &job);
+    // The print dialog with our tab (page ranges 1..pages when pages > 0);
+    // the tab, or null when the dialog was cancelled.
+    TPrintOptionsTab *askPrintOptions(QPrintDialog &dialog, TDockableForm *document, bool fromPreview, int pages);
     static QString suggestedPdf(TDockableForm *document);
     void showProgress(const QString &status, const QString &title, int page);
 
