@@ -1,4 +1,4 @@
-#include "../print/PdfText.h"
+#include "../print/PrintFixtures.h"
 #include "TestFolders.h"
 #include "app/DockableForm.h"
 #include "app/DocumentSet.h"
@@ -32,15 +32,7 @@ namespace {
 
 void pagesOf(QTextDocument *doc, int n)
 {
-    QTextCursor c(doc);
-    for (int k = 1; k <= n; ++k) {
-        if (k > 1) {
-            QTextBlockFormat f;
-            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            c.insertBlock(f);
-        }
-        c.insertText(QStringLiteral("Body %1").arg(k));
-    }
+    printfixture::pagesOf(*doc, n);
 }
 
 QString panel2(TMainForm &form)

@@ -1,4 +1,4 @@
-#include "PdfText.h"
+#include "PrintFixtures.h"
 #include "editor/DocumentStreams.h"
 #include "editor/PageLayout.h"
 #include "print/PageCountThread.h"
@@ -133,13 +133,7 @@ void TestPageCount::countEqualsThePrintedPages()
     const QList<int> ends =
         CountPages(TPageLayout::copyOf(doc), p.g.textSizeTwips(), p.g.dpiY, nullptr);
     const QString pdf = m_dir.filePath(kind + QStringLiteral(".pdf"));
-    int printed = 0;
-    {
-        QPdfWriter writer(pdf);
-        writer.setResolution(printpaper::kPdfResolution);
-        writer.setPageLayout(printpaper::defaultLayout());
-        printed = p.engine.PrintDocument(doc, {}, writer);
-    }
+    const int printed = printfixture::printToPdf(p.engine, doc, {}, pdf);
     QCOMPARE(int(ends.size()), printed);
     QCOMPARE(pdftext::pages(pdf), printed);
     QCOMPARE(ends.last(), qMax(0, doc.characterCount() - 1));
@@ -163,13 +157,7 @@ void TestPageCount::longDocumentsAreLaidOutAtALowerResolution()
     QVERIFY(layout.dpi() < p.g.dpiY);
     const QList<int> ends = CountPages(TPageLayout::copyOf(doc), p.g.textSizeTwips(), p.g.dpiY, nullptr);
     const QString pdf = m_dir.filePath(QStringLiteral("lower.pdf"));
-    int printed = 0;
-    {
-        QPdfWriter writer(pdf);
-        writer.setResolution(printpaper::kPdfResolution);
-        writer.setPageLayout(printpaper::defaultLayout());
-        printed = p.engine.PrintDocument(doc, {}, writer);
-    }
+    const int printed = printfixture::printToPdf(p.engine, doc, {}, pdf);
     TPageLayout::MaxLayoutHeight = saved;
     QVERIFY2(printed > 40, qPrintable(QString::number(printed)));
     QCOMPARE(int(ends.size()), printed);
@@ -191,13 +179,7 @@ void TestPageCount::threeThousandPagesPrintWhole()
     doc.setPlainText(text);
     Printer p;
     const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
-    int printed = 0;
-    {
-        QPdfWriter writer(pdf);
-        writer.setResolution(printpaper::kPdfResolution);
-        writer.setPageLayout(printpaper::defaultLayout());
-        printed = p.engine.PrintDocument(doc, {}, writer);
-    }
+    const int printed = printfixture::printToPdf(p.engine, doc, {}, pdf);
     QVERIFY2(printed > 2900, qPrintable(QString::number(printed)));
     QCOMPARE(pdftext::pages(pdf), printed);
     QVERIFY(pdftext::page(pdf, 1).startsWith(QLatin1String("Line 0 of")));
@@ -228,13 +210,7 @@ void TestPageCount::corpusCountsWhatPrints()
     Printer p;
     const QList<int> ends = CountPages(TPageLayout::copyOf(doc), p.g.textSizeTwips(), p.g.dpiY, nullptr);
     const QString pdf = m_dir.filePath(QStringLiteral("corpus.pdf"));
-    int printed = 0;
-    {
-        QPdfWriter writer(pdf);
-        writer.setResolution(printpaper::kPdfResolution);
-        writer.setPageLayout(printpaper::defaultLayout());
-        printed = p.engine.PrintDocument(doc, {}, writer);
-    }
+    const int printed = printfixture::printToPdf(p.engine, doc, {}, pdf);
     QCOMPARE(int(ends.size()), printed);
     QCOMPARE(pdftext::pages(pdf), printed);
     // Page ends ascend to the end of the text.

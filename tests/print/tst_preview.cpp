@@ -1,3 +1,4 @@
+#include "PrintFixtures.h"
 #include "print/FrmPageOptions.h"
 #include "print/GridPicker.h"
 #include "print/PreviewLayout.h"
@@ -33,17 +34,9 @@ TPageGeometry a4()
 QList<QPicture> recorded(int n, TRichPrinter &engine)
 {
     QTextDocument doc;
-    QTextCursor c(&doc);
-    for (int k = 1; k <= n; ++k) {
-        if (k > 1) {
-            QTextBlockFormat f;
-            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            c.insertBlock(f);
-        }
-        QTextCharFormat big;
-        big.setFontPointSize(28);
-        c.insertText(QStringLiteral("Body %1").arg(k), big);
-    }
+    QTextCharFormat big;
+    big.setFontPointSize(28);
+    printfixture::pagesOf(doc, n, big);
     return engine.RecordPages(doc, a4());
 }
 

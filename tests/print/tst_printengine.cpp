@@ -1,4 +1,4 @@
-#include "PdfText.h"
+#include "PrintFixtures.h"
 #include "print/HeaderLine.h"
 #include "print/PageGeometry.h"
 #include "print/PreviewLayout.h"
@@ -15,19 +15,8 @@
 
 namespace {
 
-// n pages, each one paragraph "Body k" after a page break.
-void pagesOf(QTextDocument &doc, int n)
-{
-    QTextCursor c(&doc);
-    for (int k = 1; k <= n; ++k) {
-        if (k > 1) {
-            QTextBlockFormat f;
-            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            c.insertBlock(f);
-        }
-        c.insertText(QStringLiteral("Body %1").arg(k));
-    }
-}
+using printfixture::pagesOf;
+using printfixture::printToPdf;
 
 TRichPrinter engineWithHeader(const QString &header)
 {
@@ -37,15 +26,6 @@ TRichPrinter engineWithHeader(const QString &header)
     engine.settings.HeaderFormat = QStringLiteral("<");
     engine.clock = [] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); };
     return engine;
-}
-
-// Prints into a PDF file on the default paper; returns the sheets produced.
-int printToPdf(TRichPrinter &engine, const QTextDocument &doc, const TPrintRange &range, const QString &path)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(printpaper::kPdfResolution);
-    writer.setPageLayout(printpaper::defaultLayout());
-    return engine.PrintDocument(doc, range, writer);
 }
 
 } // namespace
@@ -357,16 +337,14 @@ void TestPrintEngine::headerTextsSitInTheirCells()
     QCOMPARE(printToPdf(engine, doc, {}, pdf), 1);
     // Word boxes in points: left edge of the text area is one inch (72 pt) in,
     // pushed right by the inset of 12 pixels at 1200 dpi (0.72 pt).
-    const QString boxes = pdftext::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    const auto xOf = [&boxes](const QString &word, const char *edge) {
-        const QRegularExpression full(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>%1<").arg(word));
-        const QRegularExpressionMatch m = full.match(boxes);
-        return m.hasMatch() ? m.captured(qstrcmp(edge, "xMin") == 0 ? 1 : 2).toDouble() : -1.0;
-    };
+    const QRectF left = pdftext::wordBox(pdf, QStringLiteral("Left"));
+    const QRectF middle = pdftext::wordBox(pdf, QStringLiteral("Mid"));
+    const QRectF right = pdftext::wordBox(pdf, QStringLiteral("Right"));
+    QVERIFY(!left.isNull() && !middle.isNull() && !right.isNull());
     const double paperWidth = printpaper::defaultLayout().fullRectPoints().width();
-    QVERIFY2(qAbs(xOf(QStringLiteral("Left"), "xMin") - 72.72) < 0.5, qPrintable(boxes));
-    QVERIFY(qAbs(xOf(QStringLiteral("Right"), "xMax") - (paperWidth - 72.72)) < 0.5);
-    const double mid = (xOf(QStringLiteral("Mid"), "xMin") + xOf(QStringLiteral("Mid"), "xMax")) / 2;
+    QVERIFY(qAbs(left.left() - 72.72) < 0.5);
+    QVERIFY(qAbs(right.right() - (paperWidth - 72.72)) < 0.5);
+    const double mid = middle.center().x();
     QVERIFY(qAbs(mid - paperWidth / 2) < 0.5);
 }
 
@@ -393,11 +371,9 @@ void TestPrintEngine::landscapeTurnsThePaper()
     QVERIFY(m.hasMatch());
     QVERIFY(m.captured(1).toDouble() > m.captured(2).toDouble());
     // The text area follows: one inch from the left of the wide side.
-    const QString boxes = pdftext::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    const QRegularExpressionMatch body =
-        QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>Body<")).match(boxes);
-    QVERIFY(body.hasMatch());
-    QVERIFY(qAbs(body.captured(1).toDouble() - 72) < 1);
+    const QRectF body = pdftext::wordBox(pdf, QStringLiteral("Body"));
+    QVERIFY(!body.isNull());
+    QVERIFY(qAbs(body.left() - 72) < 1);
 }
 
 void TestPrintEngine::progressStatuses()
@@ -451,15 +427,11 @@ void TestPrintEngine::recordedSheetsPrintCompactInReverse()
     // Pages in row order, each in its quarter of the sheet.
     QCOMPARE(pdftext::page(pdf, 1), QStringLiteral("Body 9 Body 10 Body 11 Body 12"));
     QCOMPARE(pdftext::page(pdf, 3), QStringLiteral("Body 1 Body 2 Body 3 Body 4"));
-    const QString boxes = pdftext::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
-                                                                    QStringLiteral("1"), QStringLiteral("-l"),
-                                                                    QStringLiteral("1"), pdf, QStringLiteral("-")});
-    const QRegularExpression twelve(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>12<"));
-    const QRegularExpressionMatch m = twelve.match(boxes);
-    QVERIFY(m.hasMatch());
+    const QRectF twelve = pdftext::wordBox(pdf, QStringLiteral("12"));
+    QVERIFY(!twelve.isNull());
     const QSizeF paperPt = printpaper::defaultLayout().fullRectPoints().size();
-    QVERIFY(m.captured(1).toDouble() > paperPt.width() / 2);
-    QVERIFY(m.captured(2).toDouble() > paperPt.height() / 2);
+    QVERIFY(twelve.left() > paperPt.width() / 2);
+    QVERIFY(twelve.top() > paperPt.height() / 2);
     // Odd and even sheets.
     QCOMPARE(TPreviewLayout::sheetsToPrint(1, 5, 1, false), (QList<int>{0, 2, 4}));
     QCOMPARE(TPreviewLayout::sheetsToPrint(1, 5, 2, true), (QList<int>{3, 1}));
