@@ -114,6 +114,12 @@ void TRichPreviewForm::buildToolbar()
     add(QStringLiteral("ZoomOut"), QStringLiteral("Zoom Out"), "zoom-out", [this] { zoomOut(); });
     add(QStringLiteral("OnePage"), QStringLiteral("One Page"), "zoom-fit-page", [this] { setGrid(1, 1); });
 
+    // Buttons that only open their menu.
+    const auto dropDown = [this](QAction *action, QMenu *menu) {
+        action->setMenu(menu);
+        if (auto *button = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(action)))
+            button->setPopupMode(QToolButton::InstantPopup);
+    };
     auto *several = add(QStringLiteral("SeveralPages"), QStringLiteral("Several Pages"), "view-grid", [] {});
     auto *pickerMenu = new QMenu(this);
     auto *picker = new TGridPicker(pickerMenu);
@@ -124,9 +130,7 @@ void TRichPreviewForm::buildToolbar()
         pickerMenu->close();
         setGrid(columns, rows);
     });
-    several->setMenu(pickerMenu);
-    if (auto *button = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(several)))
-        button->setPopupMode(QToolButton::InstantPopup);
+    dropDown(several, pickerMenu);
 
     auto *compact = add(QStringLiteral("Compact"), QStringLiteral("Compact"), "view-list-icons", [] {});
     m_compactMenu = new QMenu(this);
@@ -142,9 +146,7 @@ void TRichPreviewForm::buildToolbar()
     connect(m_compactMenu, &QMenu::aboutToShow, this, [this] {
         m_compactMenu->actions().at(m_layout.compact - 1)->setChecked(true);
     });
-    compact->setMenu(m_compactMenu);
-    if (auto *button = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(compact)))
-        button->setPopupMode(QToolButton::InstantPopup);
+    dropDown(compact, m_compactMenu);
 
     auto *area = add(QStringLiteral("PrintableArea"), QStringLiteral("Printable Area"), "select-rectangular", [this] {
         m_showPrintable = !m_showPrintable;
