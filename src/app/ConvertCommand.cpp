@@ -142,11 +142,9 @@ bool writeDocument(const QString &path, const Options &opt, const QTextDocument 
 
 // Prints the document to a PDF file with the stored page settings, as the
 // program's Print does on its PDF printer.
-bool printDocument(const QString &source, const QString &path, const QTextDocument &doc, QString &error)
+bool printDocument(TRichPrinter &engine, const QString &source, const QString &path, const QTextDocument &doc,
+                   QString &error)
 {
-    TRichPrinter engine;
-    engine.ShowProgress = false;
-    LoadPrintSettings(TSettingsStore(), engine.settings);
     engine.Title = QFileInfo(source).fileName();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -195,6 +193,11 @@ int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
 {
     int failures = 0;
     const QDir outDir(opt.outDir.isEmpty() ? QDir::currentPath() : opt.outDir);
+    // The stored page settings, read once for the run.
+    TRichPrinter engine;
+    engine.ShowProgress = false;
+    if (opt.target == QLatin1String("pdf"))
+        LoadPrintSettings(TSettingsStore(), engine.settings);
     for (const QString &file : opt.files) {
         const QString target = outDir.filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + opt.target);
         if (writeColouredPlainText(file, target, opt)) {
@@ -207,7 +210,7 @@ int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
         if (read && opt.highlighter)
             colouring::colourDocument(doc, *opt.highlighter);
         const bool written = read
-                             && (opt.target == QLatin1String("pdf") ? printDocument(file, target, doc, error)
+                             && (opt.target == QLatin1String("pdf") ? printDocument(engine, file, target, doc, error)
                                                                     : writeDocument(target, opt, doc, error));
         if (!written) {
             err << error << Qt::endl;
