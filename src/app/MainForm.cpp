@@ -149,6 +149,9 @@ TMainForm::TMainForm(QWidget *parent)
 void TMainForm::ApplySettings()
 {
     m_pageCounting->setActive(m_settings.ShowPageCount);
+    // Panel 2 shows the page count, or takes no room.
+    m_panels[2]->setFixedWidth(m_pageCounting->isActive() ? panelWidth(100, 100) : 0);
+    m_panels[2]->setVisible(m_pageCounting->isActive());
     m_autosave->setInterval(m_settings.AutoSaveInterval);
     for (TDockableForm *doc : m_documents->DocumentList())
         doc->applySettings(m_settings);
@@ -162,18 +165,23 @@ void TMainForm::ApplySettings()
     }
 }
 
+int TMainForm::panelWidth(int at96, int scaledFrom) const
+{
+    const int dpi = logicalDpiX();
+    return dpi == 96 ? at96 : qRound(scaledFrom * dpi / 96.0);
+}
+
 void TMainForm::buildStatusBar()
 {
     // Widths at 96 pixels per inch, scaled on other screens; panel 8 takes
     // what is left, panel 2 (page count) is sized when page counting is on.
     const int widths[9] = {0, 120, 0, 80, 80, 70, 44, 40, 0};
     const int scaledWidths[9] = {0, 120, 0, 80, 80, 85, 44, 40, 0};
-    const int dpi = logicalDpiX();
     const char *const hints[9] = {"", "Go to Line", "Go to Page", "", "", "Highlighter", "", "", ""};
     for (int i = 0; i < 9; ++i) {
         auto *panel = new TStatusPanel(this);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        const int width = dpi == 96 ? widths[i] : qRound(scaledWidths[i] * dpi / 96.0);
+        const int width = panelWidth(widths[i], scaledWidths[i]);
         if (width > 0)
             panel->setFixedWidth(width);
         if (i > 0)

@@ -105,6 +105,8 @@ private:
     void applyPlacement();
     void buildMenus();
     void buildStatusBar();
+    // A panel's width: as given at 96 pixels per inch, else scaledFrom scaled.
+    int panelWidth(int at96, int scaledFrom) const;
     void buildPagesPopup();
     void openInNewWindowCommand();
     void watchDocument(TDockableForm *doc);

@@ -64,16 +64,11 @@ void TPageCounting::setActive(bool active)
 {
     m_active = active && TPrintCommands::PrintersPresent();
     if (m_active) {
-        const int width = m_panel->logicalDpiX() == 96 ? 100 : qRound(100 * m_panel->logicalDpiX() / 96.0);
-        m_panel->setFixedWidth(width);
-        m_panel->show();
         RecountPending = true;
     } else {
         if (m_thread)
             m_thread->requestStop();
         m_panel->setPanelText(QString());
-        m_panel->setFixedWidth(0);
-        m_panel->hide();
     }
 }
 

@@ -22,7 +22,8 @@ public:
     TPageCounting(TDocumentSet *documents, TPrintCommands *printing, TStatusPanel *panel, QObject *parent = nullptr);
     ~TPageCounting() override;
 
-    // On while a printer exists and "ShowPageCount" is set.
+    // On while a printer exists and "ShowPageCount" is set; off empties the
+    // panel (the status bar sizes it).
     void setActive(bool active);
     bool isActive() const { return m_active; }
 
