@@ -1,6 +1,7 @@
 #include "RtfReader.h"
 
 #include "RtfControlWords.h"
+#include "RtfRanges.h"
 #include "RtfTokenizer.h"
 #include "TextProperties.h"
 #include "common/CodePage.h"
@@ -1027,6 +1028,14 @@ public:
             w = 96;
             h = 96;
         }
+        // Nothing is shown larger than the largest page; what scaling asks
+        // beyond that is damage, and the shape is kept.
+        const double largest = rtfrange::MaxTwips * textprop::pxPerTwip;
+        if (w > largest || h > largest) {
+            const double k = largest / qMax(w, h);
+            w *= k;
+            h *= k;
+        }
         if (image.isNull()) {
             // A metafile or an unreadable picture: a framed placeholder of its
             // size is shown, and its bytes are kept so that saving writes it back.
@@ -1258,12 +1267,12 @@ public:
         case K::pmmetafile: pict.blip = "pmm"; break;
         case K::dibitmap: pict.blip = "dib"; break;
         case K::wbitmap: pict.blip = "dib"; break;
-        case K::picw: pict.picw = v; break;
-        case K::pich: pict.pich = v; break;
-        case K::picwgoal: pict.goalw = v; break;
-        case K::pichgoal: pict.goalh = v; break;
-        case K::picscalex: pict.scalex = v > 0 ? v : 100; break;
-        case K::picscaley: pict.scaley = v > 0 ? v : 100; break;
+        case K::picw: pict.picw = rtfrange::pictureExtent(v); break;
+        case K::pich: pict.pich = rtfrange::pictureExtent(v); break;
+        case K::picwgoal: pict.goalw = rtfrange::positiveTwips(v); break;
+        case K::pichgoal: pict.goalh = rtfrange::positiveTwips(v); break;
+        case K::picscalex: pict.scalex = v > 0 ? qMin(v, rtfrange::MaxPictureScale) : 100; break;
+        case K::picscaley: pict.scaley = v > 0 ? qMin(v, rtfrange::MaxPictureScale) : 100; break;
         default: break;
         }
     }
@@ -1454,24 +1463,25 @@ public:
         case K::red: red = qBound(0, v, 255); break;
         case K::green: green = qBound(0, v, 255); break;
         case K::blue: blue = qBound(0, v, 255); break;
-        case K::fs: c.halfPoints = hasParam && v > 0 ? qMin(v, 3276) : 24; break;
+        case K::fs: c.halfPoints = hasParam && v > 0 ? qMin(v, rtfrange::MaxFontHalfPoints) : 24; break;
         case K::cf: c.fg = v; break;
         case K::cb: case K::highlight: case K::chcbpat: c.bg = v > 0 ? v : -1; break;
-        case K::up: c.raise = hasParam ? v : 6; break;
-        case K::dn: c.raise = -(hasParam ? v : 6); break;
-        case K::expnd: c.expandTwips = v * 5; break;
-        case K::expndtw: c.expandTwips = v; break;
-        case K::li: p.li = v; break;
-        case K::ri: p.ri = v; break;
-        case K::fi: p.fi = v; break;
-        case K::sb: p.sb = v; break;
-        case K::sa: p.sa = v; break;
-        case K::sl: p.sl = v; break;
+        case K::up: c.raise = rtfrange::raise(hasParam ? v : 6); break;
+        case K::dn: c.raise = -rtfrange::raise(hasParam ? v : 6); break;
+        // Quarter points: five twips each.
+        case K::expnd: c.expandTwips = rtfrange::twips(rtfrange::twips(v) * 5); break;
+        case K::expndtw: c.expandTwips = rtfrange::twips(v); break;
+        case K::li: p.li = rtfrange::twips(v); break;
+        case K::ri: p.ri = rtfrange::twips(v); break;
+        case K::fi: p.fi = rtfrange::twips(v); break;
+        case K::sb: p.sb = rtfrange::twips(v); break;
+        case K::sa: p.sa = rtfrange::twips(v); break;
+        case K::sl: p.sl = rtfrange::twips(v); break;
         case K::slmult: p.slmult = v != 0; break;
         case K::tx:
         case K::tb:
             if (p.tabs.size() < 64)
-                p.tabs << TabStop{v, kw == K::tb ? 0 : p.nextTabAlign, p.nextTabLeader};
+                p.tabs << TabStop{rtfrange::twips(v), kw == K::tb ? 0 : p.nextTabAlign, p.nextTabLeader};
             p.nextTabAlign = 0;
             p.nextTabLeader = 0;
             break;
@@ -1490,13 +1500,13 @@ public:
             break;
         case K::ilvl: p.ilvl = v; break;
         case K::levelnfc: case K::levelnfcn: levelInProgress.nfc = v; break;
-        case K::levelstartat: levelInProgress.start = v; break;
-        case K::pnstart: p.pnStart = v; break;
+        case K::levelstartat: levelInProgress.start = rtfrange::listStart(v); break;
+        case K::pnstart: p.pnStart = rtfrange::listStart(v); break;
         case K::cbpat: p.shading = v; break;
         case K::cellx: {
             RowDef &def = rowDef();
             if (def.cellx.size() < 256) {
-                def.cellx << v;
+                def.cellx << rtfrange::twips(v);
                 def.background << def.pendingBackground;
                 def.hmerge << def.pendingH;
                 def.vmerge << def.pendingV;
@@ -1508,9 +1518,10 @@ public:
             break;
         }
         case K::clcbpat: rowDef().pendingBackground = v; break;
-        case K::trleft: rowDef().left = v; break;
+        case K::trleft: rowDef().left = rtfrange::twips(v); break;
         case K::deftab:
             if (v > 0) {
+                v = rtfrange::positiveTwips(v);
                 QTextOption o = doc->defaultTextOption();
                 o.setTabStopDistance(v * textprop::pxPerTwip);
                 doc->setDefaultTextOption(o);

@@ -1,6 +1,7 @@
 #include "RtfWriter.h"
 
 #include "PlainText.h"
+#include "RtfRanges.h"
 #include "TextProperties.h"
 #include "common/CodePage.h"
 #include "common/Version.h"
@@ -23,7 +24,7 @@ namespace {
 
 int twips(double px)
 {
-    return int(std::lround(px * textprop::twipsPerPx));
+    return rtfrange::twipsOf(px * textprop::twipsPerPx);
 }
 
 QByteArray num(int v)
@@ -218,7 +219,7 @@ public:
         p += num(font(f));
         const double size = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : defaultSize;
         p += "\\fs";
-        p += num(int(std::lround(size * 2)));
+        p += num(int(std::lround(qBound(0.5, size, rtfrange::MaxFontHalfPoints / 2.0) * 2)));
         if (f.fontWeight() >= QFont::DemiBold)
             p += "\\b";
         if (f.fontItalic())
@@ -256,14 +257,14 @@ public:
             p += "\\sub";
         else if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
             p += "\\super";
-        const int raise = f.property(textprop::RaiseHalfPoints).toInt();
+        const int raise = rtfrange::raise(f.property(textprop::RaiseHalfPoints).toInt());
         if (raise > 0)
             p += "\\up" + num(raise);
         else if (raise < 0)
             p += "\\dn" + num(-raise);
         if (f.hasProperty(QTextFormat::FontLetterSpacing) && f.fontLetterSpacingType() == QFont::AbsoluteSpacing
             && f.fontLetterSpacing() != 0)
-            p += "\\expndtw" + num(int(std::lround(f.fontLetterSpacing() * 20)));
+            p += "\\expndtw" + num(rtfrange::twipsOf(f.fontLetterSpacing() * 20));
         if (f.property(textprop::Protected).toBool())
             p += "\\protect";
         if (f.property(textprop::Hidden).toBool())
@@ -306,7 +307,7 @@ public:
         switch (f.lineHeightType()) {
         case QTextBlockFormat::ProportionalHeight:
             if (f.lineHeight() != 100)
-                p += "\\sl" + num(int(std::lround(f.lineHeight() * 2.4))) + "\\slmult1";
+                p += "\\sl" + num(rtfrange::twipsOf(f.lineHeight() * 2.4)) + "\\slmult1";
             break;
         case QTextBlockFormat::MinimumHeight:
             p += "\\sl" + num(twips(f.lineHeight())) + "\\slmult0";
@@ -614,7 +615,7 @@ public:
         const int indent = 360 * qMax(1, lf.indent() > 0 ? lf.indent() : level + 1);
         QByteArray h = "{\\listlevel\\levelnfc" + num(nfc) + "\\levelnfcn" + num(nfc)
                        + "\\leveljc0\\levelfollow0\\levelstartat"
-                       + num(lf.hasProperty(textprop::ListStart) ? lf.intProperty(textprop::ListStart) : 1);
+                       + num(rtfrange::listStart(lf.hasProperty(textprop::ListStart) ? lf.intProperty(textprop::ListStart) : 1));
         QString tmpl = lf.stringProperty(textprop::ListTemplate);
         if (!lf.hasProperty(textprop::ListTemplate))
             tmpl = nfc == 23 ? bulletFor(lf.style()) : QString(QChar(char16_t(level))) + u'.';

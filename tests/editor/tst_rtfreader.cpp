@@ -2,6 +2,7 @@
 #include "editor/PlainText.h"
 #include "editor/RtfControlWords.h"
 #include "editor/RtfReader.h"
+#include "editor/RtfWriter.h"
 #include "editor/TextProperties.h"
 
 #include <QBuffer>
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void insertAtCursor();
     void hostileInputEnds_data();
     void hostileInputEnds();
+    void parametersBeyondRange_data();
+    void parametersBeyondRange();
 };
 
 void TestRtfReader::controlWordTableSorted()
@@ -380,6 +383,63 @@ void TestRtfReader::hostileInputEnds()
     std::unique_ptr<QTextDocument> doc(readRtf(rtf));
     QVERIFY(doc);
     QVERIFY(timer.elapsed() < 20000);
+}
+
+// Parameters at the ends of the 32-bit range, from the fuzz corpus: each is
+// read as the nearest value a document can mean, and saving writes that
+// value, never a wrapped-around one.
+void TestRtfReader::parametersBeyondRange_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("dump");
+    QTest::addColumn<QByteArrayList>("written");
+    QTest::newRow("letter spacing") << "range-expnd.rtf"
+                                    << "P[] {\"a\" font=Arial size=12 spacing=1584} {\"b\" font=Arial size=12 spacing=-1584} "
+                                       "{\"c\" font=Arial size=12 spacing=1584}\n"
+                                    << QByteArrayList{"\\expndtw31680", "\\expndtw-31680"};
+    QTest::newRow("raised and lowered")
+        << "range-raise.rtf" << "P[] {\"ab\" font=Arial size=12 raise=3168} {\"c\" font=Arial size=12 raise=-3168}\n"
+        << QByteArrayList{"\\up3168", "\\dn3168"};
+    QTest::newRow("cell edges") << "range-cellx.rtf"
+                                << "P[]\nTABLE 1x2\n CELL 0,0\n  P[] {\"a\" font=Arial size=12}\n CELL 0,1\n  P[] {\"b\" font=Arial size=12}\nP[]\n"
+                                << QByteArrayList{"\\cellx1\\cellx31681"};
+    QTest::newRow("picture scaling") << "range-picscale.rtf" << "P[] {image 2112x2112 wmf 2 bytes}\n"
+                                     << QByteArrayList{"\\picw1048576\\pich1048576\\picwgoal31680\\pichgoal31680"};
+    QTest::newRow("list start") << "range-levelstartat.rtf"
+                                << "P[list=\"32767.\"] {\"a\" font=Arial size=12}\nP[list=\"32768.\"] {\"b\" font=Arial size=12}\n"
+                                << QByteArrayList{"\\levelstartat32767"};
+    QTest::newRow("old-style list start") << "range-pnstart.rtf"
+                                          << "P[list=\"32767.\"] {\"a\" font=Arial size=12}\nP[list=\"32768.\"] {\"b\" font=Arial size=12}\n"
+                                          << QByteArrayList{"\\levelstartat32767"};
+    QTest::newRow("paragraph lengths")
+        << "range-lengths.rtf"
+        << "P[left=2112 right=-2112 indent=-2112 before=2112 after=2112 line=2:2112 tab=0@2112] {\"x\" font=Arial size=12}\n"
+        << QByteArrayList{"\\li31680\\ri-31680\\fi-31680\\sb31680\\sa31680\\sl-31680\\slmult0\\tx31680"};
+}
+
+void TestRtfReader::parametersBeyondRange()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, dump);
+    QFETCH(QByteArrayList, written);
+    QFile file(QStringLiteral(QUILLORA_SOURCE_DIR "/fuzz/corpus/rtf/") + fixture);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    std::unique_ptr<QTextDocument> doc(readRtf(file.readAll()));
+    QVERIFY(doc);
+    QCOMPARE(dumpDocument(*doc), dump);
+
+    const QByteArray saved = RtfWriter().write(*doc);
+    for (const QByteArray &words : written)
+        QVERIFY2(saved.contains(words), saved.constData());
+    // Whatever else is written stays within the format's ranges too.
+    static const QRegularExpression parameter(QStringLiteral("\\\\[a-z]+(-?[0-9]+)"));
+    for (const QRegularExpressionMatch &m : parameter.globalMatch(QString::fromLatin1(saved))) {
+        const qint64 v = m.captured(1).toLongLong();
+        QVERIFY2(v > -(1 << 21) && v < (1 << 21), qPrintable(m.captured(0)));
+    }
+    std::unique_ptr<QTextDocument> again(readRtf(saved));
+    QVERIFY(again);
+    QCOMPARE(dumpDocument(*again), dump);
 }
 
 QTEST_MAIN(TestRtfReader)
