@@ -72,6 +72,13 @@ QString commandLineText(const QStringList &arguments)
     return arguments.join(u' ').trimmed();
 }
 
+QString absoluteName(const QString &name, const QString &folder)
+{
+    if (name.isEmpty())
+        return name;
+    return QDir(folder).absoluteFilePath(name);
+}
+
 QString expandLongPath(const QString &path)
 {
     if (path.isEmpty())

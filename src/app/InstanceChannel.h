@@ -32,6 +32,11 @@ constexpr int kMaxPayload = 64 * 1024;
 // arrived unquoted is put back together.
 QString commandLineText(const QStringList &arguments);
 
+// The name as the running copy must read it: the running copy was started in
+// another folder, so a relative name is made absolute against `folder`, the
+// working folder of the copy that was given it. Empty stays empty.
+QString absoluteName(const QString &name, const QString &folder);
+
 // Canonical form of the longest part of the path that exists, with the rest
 // kept as written (relative names are taken from the current folder).
 QString expandLongPath(const QString &path);

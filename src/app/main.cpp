@@ -6,6 +6,7 @@
 #include "common/Version.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <QTimer>
@@ -80,7 +81,8 @@ int main(int argc, char *argv[])
     const QString running = instance::findRunningCopy(instanceFolder, instance::kInitialToken);
     if (!running.isEmpty()) {
         QString error;
-        if (instance::handOver(running, instance::commandLineText(args), &error))
+        const QString name = instance::absoluteName(instance::commandLineText(args), QDir::currentPath());
+        if (instance::handOver(running, name, &error))
             return 0;
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

@@ -1,4 +1,6 @@
 #include "app/InstanceChannel.h"
+#include "settings/SettingsLists.h"
+#include "settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,31 @@ class TestInstanceChannel : public QObject
         while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return future.get();
+    }
+
+    // The folders of a user of its own for real copies of the program.
+    static QProcessEnvironment userEnvironment(const QTemporaryDir &home, const QByteArray &ini)
+    {
+        QDir(home.path()).mkpath("config/Velloran");
+        QDir(home.path()).mkpath("runtime");
+        QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile file(home.filePath("config/Velloran/Quillora.ini"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(ini);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+        env.insert("XDG_STATE_HOME", home.filePath("state"));
+        env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+        return env;
+    }
+
+    static qsizetype runningCopies(const QTemporaryDir &home)
+    {
+        const QDir sockets(home.filePath("runtime/quillora/instances"));
+        return sockets.entryList({"copy-*"}, QDir::System | QDir::Files).size();
     }
 
 private slots:
@@ -173,6 +200,63 @@ private slots:
         QCOMPARE(opened.count(), 0);
     }
 
+    // `cd docs; quillora note.rtf` while a copy started elsewhere runs: that
+    // copy opens docs/note.rtf, not the note.rtf of its own working folder.
+    void relativeNameOpensFromTheSecondCopysFolder_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("opened"); // below the temporary home
+        QTest::newRow("plain") << QStringList{"note.rtf"} << "docs/note.rtf";
+        QTest::newRow("blanks, unquoted") << QStringList{"My", "Notes.rtf"} << "docs/My Notes.rtf";
+        QTest::newRow("dot dot") << QStringList{"sub/../note.rtf"} << "docs/note.rtf";
+        QTest::newRow("absolute") << QStringList{"@/first/note.rtf"} << "first/note.rtf";
+    }
+    void relativeNameOpensFromTheSecondCopysFolder()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, opened);
+        QTemporaryDir home;
+        const QProcessEnvironment env = userEnvironment(home, "[Options]\nMultipleInstances=0\n");
+        // Every working folder holds the same names.
+        for (const QString folder : {"first", "docs", "docs/sub"}) {
+            QVERIFY(QDir(home.path()).mkpath(folder));
+            for (const QString name : {"note.rtf", "My Notes.rtf"}) {
+                QFile f(home.filePath(folder + "/" + name));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("{\\rtf1 " + folder.toUtf8() + "}");
+            }
+        }
+        for (QString &a : args)
+            a.replace("@", home.path());
+        const QString iniPath = home.filePath("config/Velloran/Quillora.ini");
+        auto recent = [&] {
+            const TSettingsStore store(iniPath);
+            return settingslists::readRecentFiles(store, 4);
+        };
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.setWorkingDirectory(home.filePath("first"));
+        first.start(QUILLORA_BIN, {});
+        QVERIFY(first.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(runningCopies(home), 1, 10000);
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.setWorkingDirectory(home.filePath("docs"));
+        second.start(QUILLORA_BIN, args);
+        QVERIFY(second.waitForStarted());
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+
+        // The running copy lists the file it opened among its recent files at once.
+        const QString expected = QFileInfo(home.filePath(opened)).canonicalFilePath();
+        QTRY_COMPARE_WITH_TIMEOUT(recent(), QStringList{expected}, 10000);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+    }
+
     // Two real processes: the second start hands over and leaves without a
     // window unless the running copy allows several instances.
     void secondProcessHandsOverOrStartsItsOwn_data()
@@ -185,22 +269,9 @@ private slots:
     {
         QFETCH(bool, multiple);
         QTemporaryDir home;
-        QDir(home.path()).mkpath("config/Velloran");
-        QDir(home.path()).mkpath("runtime");
-        QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile ini(home.filePath("config/Velloran/Quillora.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(multiple ? "[Options]\nMultipleInstances=1\n" : "[Options]\nMultipleInstances=0\n");
-        ini.close();
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-        const QDir sockets(home.filePath("runtime/quillora/instances"));
-        auto socketCount = [&] { return sockets.entryList({"copy-*"}, QDir::System | QDir::Files).size(); };
+        const QProcessEnvironment env =
+            userEnvironment(home, multiple ? "[Options]\nMultipleInstances=1\n" : "[Options]\nMultipleInstances=0\n");
+        auto socketCount = [&] { return runningCopies(home); };
 
         QProcess first;
         first.setProcessEnvironment(env);
