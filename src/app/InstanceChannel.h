@@ -28,6 +28,12 @@ enum class Request : quint8 {
 // Names longer than this are refused; a path never comes near it.
 constexpr int kMaxPayload = 64 * 1024;
 
+// A copy sends its whole request at once; a connection that has not within
+// this time is dropped, so idle or half-sent requests cannot pile up.
+constexpr int kRequestTimeoutMs = 3000;
+// Connections held at one time; more are closed as they come.
+constexpr int kMaxConnections = 32;
+
 // All arguments joined by single blanks and trimmed: a path with blanks that
 // arrived unquoted is put back together.
 QString commandLineText(const QStringList &arguments);
@@ -79,6 +85,7 @@ private:
     void readFrom(QLocalSocket *socket);
 
     QLocalServer *m_server = nullptr;
+    int m_connections = 0;
     quint32 m_token = kInitialToken;
     std::function<bool()> m_multiple;
 };

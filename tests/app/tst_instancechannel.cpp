@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
 #include <future>
+#include <memory>
+#include <vector>
 
 using namespace instance;
 
@@ -184,6 +187,40 @@ private slots:
         // The server still answers properly afterwards.
         const QString folder = dir.path();
         QCOMPARE(inOtherCopy([&] { return findRunningCopy(folder, kInitialToken); }), path);
+    }
+
+    // Connections that never finish their request are closed by the running
+    // copy, and it never holds more than a few at once, so a flood of them
+    // neither stays for good nor keeps real copies out for long.
+    void idleConnectionsAreDroppedAndCapped()
+    {
+        QTemporaryDir dir;
+        TInstanceServer server;
+        QVERIFY(server.listen(dir.path()));
+        const QString path = server.socketPath();
+        constexpr int flood = 200;
+        std::vector<std::unique_ptr<QLocalSocket>> clients;
+        for (int i = 0; i < flood; ++i) {
+            auto s = std::make_unique<QLocalSocket>();
+            s->connectToServer(path);
+            // Half a request: kind and part of its length, then nothing more.
+            s->write(QByteArray("\x03\0\0", 3));
+            clients.push_back(std::move(s));
+            QCoreApplication::processEvents();
+        }
+        auto stillOpen = [&] {
+            QCoreApplication::processEvents();
+            return std::count_if(clients.begin(), clients.end(),
+                                 [](const auto &s) { return s->state() == QLocalSocket::ConnectedState; });
+        };
+        QTRY_VERIFY(stillOpen() <= kMaxConnections);
+        QVERIFY(stillOpen() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(stillOpen(), 0, 4 * kRequestTimeoutMs);
+
+        // Then a real copy is answered again.
+        const QString folder = dir.path();
+        QCOMPARE(inOtherCopy([&] { return findRunningCopy(folder, kInitialToken); }), path);
+        clients.clear();
     }
 
     void tooLongCommandLineIsRefusedBeforeSending()
