@@ -86,18 +86,39 @@ QFileDialog *TDocumentFiles::makeSaveDialog(QWidget *parent, const QString &titl
     dialog->setFileMode(QFileDialog::AnyFile);
     const QStringList filters = dialogFilters(filter);
     dialog->setNameFilters(filters);
-    dialog->selectNameFilter(filters.value(filterIndex - 1, filters.value(0)));
-    QString suffix = defaultExt;
-    if (suffix.startsWith(QLatin1Char('.')))
-        suffix.remove(0, 1);
-    dialog->setDefaultSuffix(suffix);
+    const QString preselected = filters.value(filterIndex - 1, filters.value(0));
+    dialog->selectNameFilter(preselected);
+    QString fallback = defaultExt;
+    if (fallback.startsWith(QLatin1Char('.')))
+        fallback.remove(0, 1);
+    // A name typed without an extension gets the chosen filter's, so that
+    // "Text Files" and "plain1" give plain1.txt; only "All Files" falls back
+    // to the default extension.
+    auto suffixFor = [fallback](const QString &chosen) {
+        const QString ext = filerules::filterExtension(chosen);
+        return ext.isEmpty() ? fallback : ext;
+    };
+    dialog->setDefaultSuffix(suffixFor(preselected));
     if (!proposed.isEmpty())
         dialog->selectFile(proposed);
-    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, filters](const QString &chosen) {
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, suffixFor](const QString &chosen) {
+        dialog->setDefaultSuffix(suffixFor(chosen));
         if (auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            box->setText(filerules::nameForSaveFilter(box->text(), int(filters.indexOf(chosen)) + 1));
+            box->setText(filerules::withExtension(box->text(), filerules::filterExtension(chosen)));
     });
     return dialog;
+}
+
+QString TDocumentFiles::dialogFolder() const
+{
+    const TDockableForm *active = m_documents->ActiveDocument();
+    return filerules::dialogStartFolder(m_settings.DocumentFolder, active ? active->Path() : QString(), m_lastFolder);
+}
+
+void TDocumentFiles::folderUsed(const QString &file)
+{
+    if (!file.isEmpty())
+        m_lastFolder = QFileInfo(file).absolutePath();
 }
 
 TDocumentFiles::TDocumentFiles(TDocumentSet *documents, TSettings &settings, QWidget *window)
@@ -107,7 +128,7 @@ TDocumentFiles::TDocumentFiles(TDocumentSet *documents, TSettings &settings, QWi
     , m_window(window)
 {
     ui.openFiles = [this](const QString &title, const QString &filter, int *filterIndex, bool many) {
-        QFileDialog dialog(m_window, title, m_settings.DocumentFolder);
+        QFileDialog dialog(m_window, title, dialogFolder());
         const QStringList filters = dialogFilters(filter);
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(*filterIndex - 1, filters.value(0)));
@@ -115,15 +136,17 @@ TDocumentFiles::TDocumentFiles(TDocumentSet *documents, TSettings &settings, QWi
         if (dialog.exec() != QDialog::Accepted)
             return QStringList();
         *filterIndex = filterIndexOf(dialog, filters);
+        folderUsed(dialog.selectedFiles().value(0));
         return dialog.selectedFiles();
     };
     ui.saveFile = [this](const QString &title, const QString &filter, const QString &proposed, int *filterIndex,
                          const QString &defaultExt) {
         std::unique_ptr<QFileDialog> dialog(
-            makeSaveDialog(m_window, title, filter, m_settings.DocumentFolder, proposed, *filterIndex, defaultExt));
+            makeSaveDialog(m_window, title, filter, dialogFolder(), proposed, *filterIndex, defaultExt));
         if (dialog->exec() != QDialog::Accepted)
             return QString();
         *filterIndex = filterIndexOf(*dialog, dialogFilters(filter));
+        folderUsed(dialog->selectedFiles().value(0));
         return dialog->selectedFiles().value(0);
     };
     ui.confirm = [this](const QString &question, bool warning) {

@@ -64,8 +64,14 @@ public:
         std::function<int(bool reading)> encoding;
     } ui;
 
+    // Where the open and save dialogs start: "DocumentFolder" when set, else
+    // the active document's folder, else the folder last chosen in one.
+    QString dialogFolder() const;
+    // A file was chosen in a dialog: its folder becomes the last used.
+    void folderUsed(const QString &file);
+
     // The save dialog as Save As shows it: choosing a filter puts its
-    // extension on the name in the box.
+    // extension on the name in the box, and a name typed without one gets it.
     static QFileDialog *makeSaveDialog(QWidget *parent, const QString &title, const QString &filter,
                                        const QString &folder, const QString &proposed, int filterIndex,
                                        const QString &defaultExt);
@@ -83,6 +89,7 @@ private:
     TDocumentSet *m_documents;
     TSettings &m_settings;
     QWidget *m_window;
+    QString m_lastFolder;
     int m_openFilter = 1;
     int m_saveFilter = 1;
 };

@@ -53,6 +53,11 @@ QLineEdit *focusedLineEdit()
 
 } // namespace
 
+QString TEditCommands::pictureFilter()
+{
+    return kPictureFilter;
+}
+
 TEditCommands::TEditCommands(QMainWindow *window, TActionList *actions, TDocumentSet *documents, TSettings &settings)
     : QObject(window)
     , m_window(window)
@@ -61,7 +66,7 @@ TEditCommands::TEditCommands(QMainWindow *window, TActionList *actions, TDocumen
     , m_settings(settings)
 {
     choosePicture = [window] {
-        return QFileDialog::getOpenFileName(window, QStringLiteral("Insert Picture"), QString(), kPictureFilter);
+        return QFileDialog::getOpenFileName(window, QStringLiteral("Insert Picture"), QDir::homePath(), kPictureFilter);
     };
     warn = [window](const QString &message) { QMessageBox::warning(window, QStringLiteral(QUILLORA_NAME), message); };
 

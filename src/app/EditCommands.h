@@ -31,6 +31,8 @@ public:
 
     // Questions and messages, replaceable for tests.
     std::function<QString()> choosePicture;
+    // The picture file dialog's filter, in the dialog's own form.
+    static QString pictureFilter();
     std::function<void(const QString &message)> warn;
 
 signals:

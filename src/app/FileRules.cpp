@@ -52,14 +52,51 @@ int saveFilterFor(DocumentFormat format, const QString &proposedName)
 
 QString nameForSaveFilter(const QString &name, int filterIndex)
 {
-    static const char *const extensions[] = {".rtf", ".txt", ".etf", ".doc"};
-    if (filterIndex < 1 || filterIndex > 4 || name.isEmpty())
+    static const char *const extensions[] = {"rtf", "txt", "etf", "doc"};
+    if (filterIndex < 1 || filterIndex > 4)
+        return name;
+    return withExtension(name, QLatin1String(extensions[filterIndex - 1]));
+}
+
+QString filterExtension(const QString &dialogFilter)
+{
+    const qsizetype open = dialogFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = dialogFilter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return {};
+    const QString first =
+        dialogFilter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+    if (!first.startsWith(QLatin1String("*.")))
+        return {};
+    const QString ext = first.mid(2);
+    if (ext.isEmpty() || ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?'))
+        || ext.contains(QLatin1Char('[')))
+        return {};
+    return ext;
+}
+
+QString withExtension(const QString &name, const QString &ext)
+{
+    if (ext.isEmpty() || name.isEmpty())
         return name;
     const QFileInfo info(name);
     QString base = name;
     if (!info.suffix().isEmpty())
         base.chop(info.suffix().size() + 1);
-    return base + QLatin1String(extensions[filterIndex - 1]);
+    return base + QLatin1Char('.') + ext;
+}
+
+QString dialogStartFolder(const QString &documentFolder, const QString &activePath, const QString &lastFolder)
+{
+    if (!documentFolder.isEmpty() && QFileInfo(documentFolder).isDir())
+        return QFileInfo(documentFolder).absoluteFilePath();
+    // "Untitled" and other names without a folder have no place on disk.
+    const QFileInfo active(activePath);
+    if (!activePath.isEmpty() && active.isAbsolute() && QFileInfo(active.absolutePath()).isDir())
+        return active.absolutePath();
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir())
+        return lastFolder;
+    return QDir::homePath();
 }
 
 QString backupName(const QString &path, int mode, const QString &backupFolder)

@@ -26,6 +26,20 @@ int saveFilterFor(DocumentFormat format, const QString &proposedName);
 // their extension in place of the name's own (or add it); 5 leaves it.
 QString nameForSaveFilter(const QString &name, int filterIndex);
 
+// The extension a dialog filter ("Text Files (*.txt)") gives a typed name:
+// that of its first pattern, without the dot; empty for "*" and patterns
+// with wildcards in the extension.
+QString filterExtension(const QString &dialogFilter);
+// The name with its extension replaced by ext (or ext added); an empty ext
+// or an empty name leaves it as it is.
+QString withExtension(const QString &name, const QString &ext);
+
+// Where the open and save dialogs start: the document folder when it is set
+// and exists, else the folder of the active document's file, else the folder
+// used last; the home folder when there is none of these. Never the process's
+// working folder, which is wherever the program happened to be started.
+QString dialogStartFolder(const QString &documentFolder, const QString &activePath, const QString &lastFolder);
+
 // The backup of a file for "Backup" modes 1 to 4 (empty for 0).
 QString backupName(const QString &path, int mode, const QString &backupFolder);
 // Copies the file to its backup, replacing an older one. Nothing to do (true)

@@ -324,7 +324,8 @@ void TMainForm::openInNewWindowCommand()
 {
     const QStringList filters = dialogFilters(kOpenFilter);
     const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Open in New Window"),
-                                                            m_settings.DocumentFolder, filters.join(QLatin1String(";;")));
+                                                            m_files->dialogFolder(), filters.join(QLatin1String(";;")));
+    m_files->folderUsed(files.value(0));
     if (!files.isEmpty())
         openInNewWindows(files);
 }
@@ -456,7 +457,19 @@ void TMainForm::buildMenus()
     m_view = new TViewCommands(this, a, m_documents, m_settings);
     m_edit = new TEditCommands(this, a, m_documents, m_settings);
     m_format = new TFormatBar(this, a, m_documents, m_settings);
-    new TConvertCommands(this, a, m_documents, m_settings);
+    auto *convert = new TConvertCommands(this, a, m_documents, m_settings);
+    // Every file dialog starts where the document dialogs do, not in the
+    // folder the program happened to be started from.
+    m_edit->choosePicture = [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Insert Picture"), m_files->dialogFolder(),
+                                                          TEditCommands::pictureFilter());
+        m_files->folderUsed(file);
+        return file;
+    };
+    convert->askExportFile = [this](const QString &title) {
+        int filter = 1;
+        return m_files->ui.saveFile(title, QStringLiteral("All Files (*.*)|*.*"), QString(), &filter, QString());
+    };
     new TCryptCommands(this, a, m_documents);
     auto refresh = [this] {
         if (TDockableForm *doc = m_documents->ActiveDocument())

@@ -1,8 +1,23 @@
+#include "app/DockableForm.h"
+#include "app/DocumentFiles.h"
+#include "app/DocumentSet.h"
 #include "app/FileType.h"
+#include "app/MainForm.h"
+#include "commands/ActionList.h"
+#include "common/ByteIO.h"
+#include "editor/RichEditPro.h"
 #include "formats/PasswordInp.h"
+#include "TestFolders.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +29,57 @@
 class TestFileDialogs : public QObject
 {
     Q_OBJECT
+    QTemporaryDir m_dir;
+
+    // Answers the next file dialog as a user does: picks the filter whose
+    // text starts with filterText by arrowing through the type box, types the
+    // name and presses Enter (an empty name: Esc). The folder the dialog
+    // showed when it came up is kept.
+    QString m_dialogFolder, m_dialogTitle;
+    void answerNextFileDialog(const QString &filterText, const QString &name)
+    {
+        m_dialogFolder.clear();
+        QTimer::singleShot(0, this, [this, filterText, name] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                answerNextFileDialog(filterText, name);
+                return;
+            }
+            m_dialogFolder = dialog->directory().absolutePath();
+            m_dialogTitle = dialog->windowTitle();
+            if (!filterText.isEmpty()) {
+                auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+                QVERIFY(types);
+                types->setFocus();
+                QTest::keyClick(types, Qt::Key_Home);
+                for (int i = 0; i < types->count() && !types->currentText().startsWith(filterText); ++i)
+                    QTest::keyClick(types, Qt::Key_Down);
+                QVERIFY2(types->currentText().startsWith(filterText), qPrintable(types->currentText()));
+            }
+            auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(box);
+            if (name.isEmpty()) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, name);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    }
+    static QAction *command(TMainForm &form, const char *name)
+    {
+        return form.findChild<QAction *>(QLatin1String(name));
+    }
+    static QByteArray contents(const QString &file)
+    {
+        QByteArray data;
+        byteio::readFile(file, data);
+        return data;
+    }
+    static bool haveLibreOffice() { return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(); }
 
     // Presses a button of the next message box that comes up; its text is kept.
     QString m_boxText;
@@ -31,6 +97,8 @@ class TestFileDialogs : public QObject
     }
 
 private slots:
+    void initTestCase() { useTemporaryUserFolders(m_dir); }
+
     void passphraseEntry()
     {
         TfrmPasswordInp dialog;
@@ -85,6 +153,137 @@ private slots:
         dialog.reject();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.encoding(), 4);
+    }
+
+    // Save As with a name typed without an extension: the file gets the
+    // chosen filter's extension and is written in that format.
+    void saveAsFollowsTheChosenFilter_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("text") << "Text Files" << "plain1" << "plain1.txt" << QByteArray("typed words");
+        QTest::newRow("rtf") << "Rich Text Format" << "rich1" << "rich1.rtf" << QByteArray("{\\rtf1");
+        QTest::newRow("etf") << "Enhanced Text Format" << "sealed1" << "sealed1.etf" << QByteArray("\x01" "BZh9");
+        QTest::newRow("word") << "Microsoft Word" << "word1" << "word1.doc" << QByteArray("\xD0\xCF\x11\xE0");
+    }
+    void saveAsFollowsTheChosenFilter()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, start);
+        if (written.endsWith(QLatin1String(".doc")) && !haveLibreOffice())
+            QSKIP("LibreOffice is not installed: no Word documents can be written");
+        QTemporaryDir folder;
+        TMainForm form;
+        form.settings().DocumentFolder = folder.path();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        doc->Editor->setFocus();
+        QTest::keyClicks(doc->Editor, QStringLiteral("typed words"));
+
+        answerNextFileDialog(filter, typed);
+        command(form, "FileSaveAsCmd")->trigger();
+        QCOMPARE(m_dialogFolder, QDir(folder.path()).absolutePath());
+        const QString file = QDir(folder.path()).filePath(written);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+        QVERIFY2(contents(file).startsWith(start), contents(file).left(40).constData());
+        QCOMPARE(doc->Path(), file);
+        QCOMPARE(form.windowTitle(), written + QStringLiteral(" - Quillora"));
+        QVERIFY(!doc->isModified());
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        form.close();
+    }
+
+    // Save Selected and the Word export take the filter's extension too.
+    void saveSelectedAndExportFollowTheFilter()
+    {
+        QTemporaryDir folder;
+        TMainForm form;
+        form.settings().DocumentFolder = folder.path();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        doc->Editor->setFocus();
+        QTest::keyClicks(doc->Editor, QStringLiteral("keep this part"));
+        QTest::keyClick(doc->Editor, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(doc->Editor, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(doc->Editor, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(doc->Editor, Qt::Key_Left, Qt::ShiftModifier);
+
+        answerNextFileDialog(QStringLiteral("Text Files"), QStringLiteral("piece"));
+        command(form, "FileSaveSelected")->trigger();
+        QCOMPARE(contents(QDir(folder.path()).filePath(QStringLiteral("piece.txt"))), QByteArray("part"));
+        QCOMPARE(doc->Path(), QStringLiteral("Untitled"));
+
+        if (haveLibreOffice()) {
+            QMenu *exports = form.actions()->menu(QStringLiteral("ToolsExportMenu"));
+            QVERIFY(exports);
+            QAction *word = nullptr;
+            for (QAction *a : exports->actions())
+                if (a->text() == QLatin1String("Word 6.0/95..."))
+                    word = a;
+            QVERIFY(word);
+            answerNextFileDialog(QString(), QStringLiteral("exported"));
+            word->trigger();
+            QCOMPARE(m_dialogTitle, QStringLiteral("Export Word 6.0/95 Document"));
+            QVERIFY(contents(QDir(folder.path()).filePath(QStringLiteral("exported.doc"))).startsWith("\xD0\xCF\x11\xE0"));
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).filter(QStringLiteral(".rtf")), QStringList());
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        form.close();
+    }
+
+    // The dialogs start in the document folder when it is set, else in the
+    // active document's folder, else in the folder used last, and never in
+    // the folder the program was started from.
+    void dialogsStartInTheRightFolder()
+    {
+        QTemporaryDir workingFolder, documents, elsewhere;
+        const QString started = QDir::currentPath();
+        QDir::setCurrent(workingFolder.path());
+        auto back = qScopeGuard([started] { QDir::setCurrent(started); });
+        QVERIFY(byteio::writeFileAtomically(QDir(elsewhere.path()).filePath(QStringLiteral("old.txt")), "old"));
+
+        TMainForm form;
+        form.settings().DocumentFolder.clear();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+
+        // Nothing known yet: the home folder, not the working folder.
+        answerNextFileDialog(QString(), QString());
+        command(form, "FileOpenCmd")->trigger();
+        QCOMPARE(m_dialogFolder, QDir::home().absolutePath());
+
+        // A file chosen in the dialog: its folder is the last used.
+        answerNextFileDialog(QString(), QDir(elsewhere.path()).filePath(QStringLiteral("old.txt")));
+        command(form, "FileOpenCmd")->trigger();
+        QCOMPARE(form.documents()->ActiveDocument()->ShortName(), QStringLiteral("old.txt"));
+        // A document opened from outside the dialogs is active: its folder.
+        QTemporaryDir other;
+        const QString dropped = QDir(other.path()).filePath(QStringLiteral("dropped.txt"));
+        QVERIFY(byteio::writeFileAtomically(dropped, "dropped"));
+        form.openFromOutside(dropped);
+        QCOMPARE(form.documents()->ActiveDocument()->Path(), dropped);
+        answerNextFileDialog(QString(), QString());
+        command(form, "FileOpenCmd")->trigger();
+        QCOMPARE(m_dialogFolder, QDir(other.path()).absolutePath());
+        // An untitled document is active: the folder used last.
+        command(form, "FileNewCmd")->trigger();
+        answerNextFileDialog(QString(), QString());
+        command(form, "FileSaveAsCmd")->trigger();
+        QCOMPARE(m_dialogFolder, QDir(elsewhere.path()).absolutePath());
+
+        // The document folder wins over both.
+        form.settings().DocumentFolder = documents.path();
+        answerNextFileDialog(QString(), QString());
+        command(form, "FileOpenCmd")->trigger();
+        QCOMPARE(m_dialogFolder, QDir(documents.path()).absolutePath());
+        form.close();
     }
 };
 
