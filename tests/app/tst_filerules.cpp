@@ -3,6 +3,7 @@
 #include "app/FileRules.h"
 #include "common/ByteIO.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +56,39 @@ private slots:
         QCOMPARE(filerules::nameForSaveFilter("v1.2.txt", 4), QStringLiteral("v1.2.doc"));
         QCOMPARE(filerules::nameForSaveFilter("notes.txt", 5), QStringLiteral("notes.txt"));
         QCOMPARE(filerules::nameForSaveFilter(QString(), 2), QString());
+    }
+
+    void filterExtensions_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("text") << "Text Files (*.txt)" << "txt";
+        QTest::newRow("first of two") << "Microsoft Excel 97/2000 (*.xls *.xlw)" << "xls";
+        QTest::newRow("all files") << "All Files (*)" << "";
+        QTest::newRow("wildcard extension") << "Backups (*.b?k)" << "";
+        QTest::newRow("no patterns") << "Everything" << "";
+    }
+    void filterExtensions()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, extension);
+        QCOMPARE(filerules::filterExtension(filter), extension);
+        QCOMPARE(filerules::withExtension(QStringLiteral("/a.b/notes.rtf"), extension),
+                 extension.isEmpty() ? QStringLiteral("/a.b/notes.rtf") : "/a.b/notes." + extension);
+    }
+
+    void dialogsStartFolder()
+    {
+        const QString docs = m_dir.filePath(QStringLiteral("docs"));
+        const QString last = m_dir.filePath(QStringLiteral("last"));
+        QDir().mkpath(docs);
+        QDir().mkpath(last);
+        const QString active = m_dir.filePath(QStringLiteral("note.txt"));
+        QCOMPARE(filerules::dialogStartFolder(docs, active, last), docs);
+        QCOMPARE(filerules::dialogStartFolder(QString(), active, last), m_dir.path());
+        QCOMPARE(filerules::dialogStartFolder(m_dir.filePath(QStringLiteral("gone")), active, last), m_dir.path());
+        QCOMPARE(filerules::dialogStartFolder(QString(), QStringLiteral("Untitled"), last), last);
+        QCOMPARE(filerules::dialogStartFolder(QString(), QStringLiteral("Untitled"), QString()), QDir::homePath());
     }
 
     void dialogFilterText()
