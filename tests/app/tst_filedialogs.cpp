@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QScopeGuard>
@@ -62,11 +63,23 @@ class TestFileDialogs : public QObject
                 QTest::keyClick(box, Qt::Key_Escape);
                 return;
             }
+            // The completion list would take the Enter that should accept the
+            // dialog, at a moment the file system model decides.
+            box->setCompleter(nullptr);
+            // A file elsewhere: the user goes to its folder first, then types
+            // its name (a whole path typed into a multiple-choice dialog
+            // selects every folder on the way).
+            QString typed = name;
+            if (QFileInfo(name).isAbsolute()) {
+                dialog->setDirectory(QFileInfo(name).absolutePath());
+                typed = QFileInfo(name).fileName();
+            }
             box->setFocus();
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(box, Qt::Key_Delete);
-            QTest::keyClicks(box, name);
+            QTest::keyClicks(box, typed);
             QTest::keyClick(box, Qt::Key_Return);
+
         });
     }
     static QAction *command(TMainForm &form, const char *name)
