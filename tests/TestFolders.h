@@ -4,13 +4,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-// Points the user's settings, data and private runtime folders into a
+// Points the user's settings, data, state and private runtime folders into a
 // temporary folder, so that a suite never reads or removes anything of the
 // user's own (settings, autosave copies, sockets of running copies).
 inline void useTemporaryUserFolders(const QTemporaryDir &dir)
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
     const QString runtime = dir.filePath(QStringLiteral("runtime"));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -1,6 +1,7 @@
 #include "AutosaveControl.h"
 
 #include "Autosave.h"
+#include "AutosaveFolder.h"
 #include "DockableForm.h"
 #include "DocumentFormat.h"
 #include "DocumentSet.h"
@@ -13,10 +14,10 @@
 #include <QMessageBox>
 #include <QTimer>
 
-TAutosave::TAutosave(TDocumentSet *documents, const QString &folder, QObject *parent)
+TAutosave::TAutosave(TDocumentSet *documents, const QString &root, QObject *parent)
     : QObject(parent)
     , m_documents(documents)
-    , m_folder(folder)
+    , m_folders(std::make_unique<TAutosaveFolder>(root))
     , m_timer(new QTimer(this))
 {
     connect(m_timer, &QTimer::timeout, this, &TAutosave::saveCopies);
@@ -29,6 +30,13 @@ TAutosave::TAutosave(TDocumentSet *documents, const QString &folder, QObject *pa
     report = [](const QString &message) {
         QMessageBox::critical(QApplication::activeWindow(), QStringLiteral(QUILLORA_NAME), message);
     };
+}
+
+TAutosave::~TAutosave() = default;
+
+QString TAutosave::folder()
+{
+    return m_folders->own();
 }
 
 void TAutosave::setInterval(int minutes)
@@ -47,8 +55,6 @@ bool TAutosave::isRunning() const
 
 bool TAutosave::saveCopies()
 {
-    if (m_folder.isEmpty())
-        return false;
     QList<autosave::Copy> copies;
     for (TDockableForm *doc : m_documents->DocumentList()) {
         if (!doc->isModified())
@@ -59,8 +65,13 @@ bool TAutosave::saveCopies()
         c.passphrase = doc->Passphrase;
         copies << c;
     }
+    if (copies.isEmpty())
+        return true;
+    const QString folder = m_folders->own();
+    if (folder.isEmpty())
+        return false;
     QString error;
-    const bool ok = autosave::write(m_folder, copies, &error);
+    const bool ok = autosave::write(folder, copies, &error);
     for (autosave::Copy &c : copies) {
         wipe(c.rtf);
         wipe(c.passphrase);
@@ -72,40 +83,53 @@ bool TAutosave::saveCopies()
 
 void TAutosave::OfferRecovery()
 {
-    const int n = autosave::countRun(m_folder);
+    // Copies still running keep theirs: only the folders of crashed copies count.
+    QList<std::pair<QString, int>> runs;
+    int n = 0;
+    for (const QString &folder : m_folders->takeOverOrphans()) {
+        const int count = autosave::countRun(folder);
+        if (count > 0)
+            runs.append({folder, count});
+        n += count;
+    }
     if (n == 0)
         return;
     if (!confirm(QStringLiteral("Quillora has found automatically saved copies (%1). Restore documents?").arg(n)))
         return;
-    for (int i = 1; i <= n; ++i) {
-        autosave::Recovered r = autosave::read(m_folder, i, passphrase);
-        if (!r.ok) {
-            // A sealed copy whose passphrase was not given stays on disk
-            // until the next normal exit; nothing of it is shown.
-            if (!r.message.isEmpty())
-                report(r.message);
-            continue;
-        }
-        TDockableForm *doc = m_documents->ActiveDocument();
-        if (doc && doc->Path() == QLatin1String("Untitled") && !doc->isModified())
-            doc->SetPath(r.path);
-        else
-            doc = m_documents->NewTab(r.path);
-        doc->Editor->loadFromData(r.rtf, TRichEditPro::SF_RTF);
-        wipe(r.rtf);
-        doc->Format = FormatFromExtension(r.path);
-        if (r.sealed) {
-            doc->EtfMode = 3;
-            doc->setPassphrase(r.passphrase);
-        }
-        wipe(r.passphrase);
-        doc->setModified(true);
-    }
+    for (const auto &[folder, count] : std::as_const(runs))
+        for (int i = 1; i <= count; ++i)
+            restore(folder, i);
     if (TDockableForm *doc = m_documents->ActiveDocument())
         doc->Editor->setFocus();
 }
 
+void TAutosave::restore(const QString &folder, int number)
+{
+    autosave::Recovered r = autosave::read(folder, number, passphrase);
+    if (!r.ok) {
+        // A sealed copy whose passphrase was not given stays on disk
+        // until the next normal exit; nothing of it is shown.
+        if (!r.message.isEmpty())
+            report(r.message);
+        return;
+    }
+    TDockableForm *doc = m_documents->ActiveDocument();
+    if (doc && doc->Path() == QLatin1String("Untitled") && !doc->isModified())
+        doc->SetPath(r.path);
+    else
+        doc = m_documents->NewTab(r.path);
+    doc->Editor->loadFromData(r.rtf, TRichEditPro::SF_RTF);
+    wipe(r.rtf);
+    doc->Format = FormatFromExtension(r.path);
+    if (r.sealed) {
+        doc->EtfMode = 3;
+        doc->setPassphrase(r.passphrase);
+    }
+    wipe(r.passphrase);
+    doc->setModified(true);
+}
+
 void TAutosave::RemoveAutosaveFiles()
 {
-    autosave::removeRun(m_folder);
+    m_folders->removeAll();
 }

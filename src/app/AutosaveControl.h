@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QTimer;
+class TAutosaveFolder;
 class TDocumentSet;
 
 // The autosave timer, the offer to restore the copies a crash left behind,
@@ -14,7 +16,9 @@ class TAutosave : public QObject
 {
     Q_OBJECT
 public:
-    TAutosave(TDocumentSet *documents, const QString &folder, QObject *parent = nullptr);
+    // `root` holds one folder per running copy (see TAutosaveFolder).
+    TAutosave(TDocumentSet *documents, const QString &root, QObject *parent = nullptr);
+    ~TAutosave() override;
 
     // Every `minutes` minutes; 0 stops it.
     void setInterval(int minutes);
@@ -23,10 +27,13 @@ public:
     // One tick: a copy of every modified document.
     bool saveCopies();
     // At the first show: the question, then the documents back as they were.
+    // Only copies of programs no longer running are offered.
     void OfferRecovery();
+    // This copy's files and those of the crashed copies it took over.
     void RemoveAutosaveFiles();
 
-    QString folder() const { return m_folder; }
+    // This copy's own folder (made on first use).
+    QString folder();
 
     // Questions and messages, replaceable for tests.
     std::function<bool(const QString &question)> confirm;
@@ -34,7 +41,10 @@ public:
     std::function<void(const QString &message)> report;
 
 private:
+    // Copy `number` of `folder` back into a document window.
+    void restore(const QString &folder, int number);
+
     TDocumentSet *m_documents;
-    QString m_folder;
+    std::unique_ptr<TAutosaveFolder> m_folders;
     QTimer *m_timer;
 };

@@ -51,6 +51,8 @@
 #include <QMessageBox>
 #include <QTabWidget>
 
+#include <utility>
+
 namespace {
 
 // The first local file of a drop, or empty.
@@ -91,7 +93,7 @@ TMainForm::TMainForm(QWidget *parent)
     };
     m_documents->initDocument = [this](TDockableForm *doc) { doc->initDocument(m_settings); };
     m_files = new TDocumentFiles(m_documents, m_settings, this);
-    m_autosave = new TAutosave(m_documents, datafolders::privateTempFolder(), this);
+    m_autosave = new TAutosave(m_documents, datafolders::autosaveFolder(), this);
     m_highlighting = new THighlighting(m_settings, this);
     m_highlighting->report = [this](const QString &message) {
         QMessageBox::critical(this, QStringLiteral(QUILLORA_NAME), message);
@@ -284,7 +286,7 @@ bool TMainForm::listenForCopies(const QString &folder)
         m_server->setMultipleInstances([this] { return m_settings.MultipleInstances; });
         connect(m_server, &instance::TInstanceServer::restoreRequested, this, &TMainForm::restoreInstance);
         // Opened once the other copy has its answer, never while it waits.
-        connect(m_server, &instance::TInstanceServer::openRequested, this, &TMainForm::openFromOutside,
+        connect(m_server, &instance::TInstanceServer::openRequested, this, &TMainForm::openWhenStarted,
                 Qt::QueuedConnection);
     }
     return m_server->listen(folder);
@@ -294,6 +296,15 @@ void TMainForm::openFromOutside(const QString &name)
 {
     const QString path = instance::expandLongPath(name);
     m_files->OpenDocument(path, FormatFromExtension(path));
+}
+
+void TMainForm::openWhenStarted(const QString &name)
+{
+    if (!m_started) {
+        m_waiting << name;
+        return;
+    }
+    openFromOutside(name);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent *event)
@@ -607,10 +618,15 @@ void TMainForm::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    // Once, before a file named on the command line is opened.
+    // Once, and answered before a file named on the command line or handed
+    // over meanwhile is opened: the question's own event loop must not open
+    // them underneath it.
     QTimer::singleShot(0, this, [this] {
         m_autosave->OfferRecovery();
         if (TDockableForm *doc = m_documents->ActiveDocument())
             doc->Editor->setFocus();
+        m_started = true;
+        for (const QString &name : std::exchange(m_waiting, {}))
+            openFromOutside(name);
     });
 }

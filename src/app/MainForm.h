@@ -51,6 +51,9 @@ public:
     // A file named on the command line, handed over by another copy or
     // dropped on the window: one name, made canonical, opened by its extension.
     void openFromOutside(const QString &name);
+    // The same, but a name that comes before the first show has offered to
+    // restore autosaved documents waits until that question is answered.
+    void openWhenStarted(const QString &name);
     // Pushes the settings into every document and the main window.
     void ApplySettings();
     QTabWidget *MainPageControl() const { return m_pages; }
@@ -135,6 +138,8 @@ private:
     TStoreMenus *m_stores = nullptr;
     THighlighting *m_highlighting = nullptr;
     bool m_shown = false;
+    bool m_started = false; // the first show's recovery offer is done
+    QStringList m_waiting;  // names that came before that
     QList<TStatusPanel *> m_panels;
     TTrayControl *m_tray = nullptr;
     instance::TInstanceServer *m_server = nullptr;

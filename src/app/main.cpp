@@ -109,11 +109,9 @@ int main(int argc, char *argv[])
         probe = std::make_unique<FirstPaintProbe>(&form);
         app.installEventFilter(probe.get());
     }
-    form.show();
     // The command line's file, as one name even when it came in pieces.
-    if (!args.isEmpty()) {
-        const QString name = instance::commandLineText(args);
-        QTimer::singleShot(0, &form, [&form, name] { form.openFromOutside(name); });
-    }
+    if (!args.isEmpty())
+        form.openWhenStarted(instance::commandLineText(args));
+    form.show();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -18,6 +19,21 @@ QString withSeparator(QString folder)
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;
+}
+
+// Every missing folder on the way is made 0700; existing ones are left as
+// they are.
+bool makePathForUser(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    qsizetype at = 0;
+    while (at >= 0) {
+        at = clean.indexOf(u'/', at + 1);
+        const QByteArray prefix = QFile::encodeName(at < 0 ? clean : clean.left(at));
+        if (::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(clean).isDir();
 }
 
 } // namespace
@@ -68,6 +84,23 @@ QString privateTempFolder()
         return QString();
     QDir().mkpath(cache);
     const QString folder = cache + QStringLiteral("/quillora-tmp");
+    return makePrivateFolder(folder) ? withSeparator(folder) : QString();
+}
+
+QString stateHome()
+{
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!state.isEmpty() && QDir::isAbsolutePath(state))
+        return QDir::cleanPath(state);
+    return QDir::homePath() + QStringLiteral("/.local/state");
+}
+
+QString autosaveFolder()
+{
+    const QString parent = stateHome() + QStringLiteral("/Velloran/Quillora");
+    if (!makePathForUser(parent))
+        return QString();
+    const QString folder = parent + QStringLiteral("/Autosave");
     return makePrivateFolder(folder) ? withSeparator(folder) : QString();
 }
 

@@ -24,4 +24,14 @@ bool makePrivateFolder(const QString &path);
 // empty. Ends in a separator.
 QString privateTempFolder();
 
+// The user's state folder: $XDG_STATE_HOME when it is an absolute path, else
+// ~/.local/state.
+QString stateHome();
+
+// Where autosave copies are kept: a private folder (mode 0700) below the
+// state folder, which outlives logout and power loss as the runtime folder
+// does not. Levels that are missing are made for the user alone. Empty when
+// no private folder can be had. Ends in a separator.
+QString autosaveFolder();
+
 } // namespace datafolders

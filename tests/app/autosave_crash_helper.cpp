@@ -1,5 +1,5 @@
-// A copy of the program that makes autosave copies and then waits to be
-// killed, for the crash-recovery test.
+// A copy of the program that makes autosave copies, says where, and then
+// runs on until it is killed, for the crash-recovery tests.
 #include "app/AutosaveControl.h"
 #include "app/DockableForm.h"
 #include "app/DocumentSet.h"
@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
     secret->setModified(true);
     QTimer::singleShot(0, [&form] {
         if (form.autosave()->saveCopies())
-            QTextStream(stdout) << "saved" << Qt::endl;
+            QTextStream(stdout) << "saved " << form.autosave()->folder() << Qt::endl;
     });
     return app.exec();
 }

@@ -13,7 +13,12 @@
 #include "settings/DataFolders.h"
 #include "settings/SettingsLists.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
@@ -23,6 +28,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Autosave and recovery, recent files, bookmarks and templates.
@@ -30,7 +36,7 @@ class TestAutosave : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
-    QString m_folder; // the private temporary folder of this run
+    QString m_root; // where the running copies keep their autosave folders
 
     static QByteArray read(const QString &file)
     {
@@ -39,14 +45,81 @@ class TestAutosave : public QObject
         return data;
     }
 
+    static int mode(const QString &path)
+    {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+
+    QStringList copyFolders() const
+    {
+        return QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    // Starts a copy of the program that autosaves three modified documents
+    // (one of them sealed) and runs on; returns the folder it saved them in.
+    QString startCopy(QProcess &copy)
+    {
+        copy.setProcessChannelMode(QProcess::SeparateChannels);
+        copy.start(CRASH_HELPER, {m_dir.path()});
+        QByteArray out;
+        QDeadlineTimer deadline(20000);
+        while (!out.contains('\n') && copy.waitForStarted() && !deadline.hasExpired()) {
+            copy.waitForReadyRead(100);
+            out += copy.readAllStandardOutput();
+        }
+        if (!out.startsWith("saved "))
+            qWarning() << out << copy.readAllStandardError();
+        return out.startsWith("saved ") ? QString::fromLocal8Bit(out.mid(6).trimmed()) : QString();
+    }
+
+    static void crash(QProcess &copy)
+    {
+        ::kill(pid_t(copy.processId()), SIGKILL);
+        copy.waitForFinished();
+    }
+
+    // A new start of the program: the recovery question is answered by
+    // `restore`, sealed copies are opened with their passphrase.
+    struct Start
+    {
+        TMainForm form;
+        QStringList questions;
+        explicit Start(bool restore)
+        {
+            form.autosave()->confirm = [this, restore](const QString &q) {
+                questions << q;
+                return restore;
+            };
+            form.autosave()->passphrase = [] { return QByteArray("open sesame"); };
+            form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        }
+        // Shows the window and waits until a file handed to it at start is
+        // open, which comes after the recovery offer.
+        bool startWith(const QString &file)
+        {
+            form.openWhenStarted(file);
+            form.show();
+            return QTest::qWaitFor([&] { return form.documents()->ActiveDocument()->Path() == file; }, 10000);
+        }
+    };
+
 private slots:
     void initTestCase()
     {
         useTemporaryUserFolders(m_dir);
-        m_folder = datafolders::privateTempFolder();
-        QVERIFY(!m_folder.isEmpty());
-        QVERIFY(m_folder.startsWith(m_dir.path()));
-        QCOMPARE(QFileInfo(m_folder).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        // Under the state folder, which survives logout, for the user alone.
+        m_root = datafolders::autosaveFolder();
+        QCOMPARE(m_root, m_dir.filePath("state/Velloran/Quillora/Autosave/"));
+        QCOMPARE(mode(m_root), 0700);
+        QCOMPARE(mode(m_dir.filePath("state")), 0700);
+    }
+
+    // Files opened by one test are not among the next one's recent files.
+    void cleanup()
+    {
+        TSettingsStore store;
+        settingslists::writeRecentFiles(store, {});
     }
 
     void numberingAndRemoval()
@@ -87,25 +160,23 @@ private slots:
         form.settings().AutoSaveInterval = 0;
         form.ApplySettings();
         QVERIFY(!form.autosave()->isRunning());
-        QCOMPARE(autosave::countRun(m_folder), 0);
+        // Nothing was saved, so not even a folder was made.
+        QVERIFY(form.autosave()->saveCopies());
+        QCOMPARE(copyFolders(), QStringList());
     }
 
     void recoveryAfterAKill()
     {
-        // The helper writes its copies and is killed before it can clean up.
-        QProcess helper;
-        helper.setProcessChannelMode(QProcess::SeparateChannels);
-        helper.start(CRASH_HELPER, {m_dir.path()});
-        QVERIFY(helper.waitForStarted());
-        QByteArray out;
-        QTRY_VERIFY2_WITH_TIMEOUT((out += helper.readAllStandardOutput()).contains("saved"),
-                                  helper.readAllStandardError().constData(), 20000);
-        ::kill(pid_t(helper.processId()), SIGKILL);
-        QVERIFY(helper.waitForFinished());
-        QCOMPARE(autosave::countRun(m_folder), 3);
+        // The copy writes its copies and is killed before it can clean up.
+        QProcess copy;
+        const QString folder = startCopy(copy);
+        QVERIFY(folder.startsWith(m_root));
+        QCOMPARE(mode(folder), 0700);
+        crash(copy);
+        QCOMPARE(autosave::countRun(folder), 3);
         // No plaintext of the sealed document on disk.
         for (int i = 1; i <= 3; ++i)
-            QVERIFY(!read(autosave::fileName(m_folder, i)).contains("Zebrafinch"));
+            QVERIFY(!read(autosave::fileName(folder, i)).contains("Zebrafinch"));
 
         TMainForm form;
         QStringList questions;
@@ -135,10 +206,105 @@ private slots:
         QCOMPARE(docs[2]->Passphrase, QByteArray("open sesame"));
         QVERIFY(docs[2]->isModified());
 
-        // A normal exit removes the copies.
+        // A normal exit removes the copies it took over, and their folder.
         form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
         form.close();
-        QCOMPARE(autosave::countRun(m_folder), 0);
+        QCOMPARE(autosave::countRun(folder), 0);
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(copyFolders(), QStringList());
+    }
+
+    // A copy that still runs keeps its autosave files: a second start neither
+    // offers them nor deletes them at its exit. Once that copy is killed, the
+    // next start offers them.
+    void aRunningCopysFilesAreLeftAlone()
+    {
+        QProcess live, dead;
+        const QString liveFolder = startCopy(live);
+        const QString deadFolder = startCopy(dead);
+        QVERIFY(!liveFolder.isEmpty() && !deadFolder.isEmpty() && liveFolder != deadFolder);
+        crash(dead);
+        QList<QByteArray> liveBytes;
+        for (int i = 1; i <= 3; ++i)
+            liveBytes << read(autosave::fileName(liveFolder, i));
+
+        const QString file = m_dir.filePath("named.txt");
+        QVERIFY(byteio::writeFileAtomically(file, "named"));
+        {
+            Start second(true);
+            QVERIFY(second.startWith(file));
+            QCOMPARE(second.questions,
+                     QStringList{"Quillora has found automatically saved copies (3). Restore documents?"});
+            QCOMPARE(second.form.documents()->DocumentList().size(), 4);
+            // While it runs, a third start finds nothing to offer.
+            Start third(true);
+            QVERIFY(third.startWith(file));
+            QCOMPARE(third.questions, QStringList());
+            // The second copy autosaves the documents it restored, in a
+            // folder of its own.
+            QVERIFY(second.form.autosave()->saveCopies());
+            QVERIFY(second.form.autosave()->folder() != liveFolder);
+            third.form.close();
+            second.form.close();
+        }
+        QVERIFY(!QFileInfo::exists(deadFolder));
+        QCOMPARE(live.state(), QProcess::Running);
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(read(autosave::fileName(liveFolder, i)), liveBytes[i - 1]);
+        QCOMPARE(copyFolders(), QStringList{QFileInfo(liveFolder).fileName()});
+
+        crash(live);
+        {
+            Start next(false);
+            QVERIFY(next.startWith(file));
+            QCOMPARE(next.questions,
+                     QStringList{"Quillora has found automatically saved copies (3). Restore documents?"});
+            // Declined: the files stay until this copy ends normally.
+            QCOMPARE(autosave::countRun(liveFolder), 3);
+            next.form.close();
+        }
+        QCOMPARE(copyFolders(), QStringList());
+    }
+
+    // The question is on the screen before the file named on the command line
+    // is opened, and that file opens after the restored documents.
+    void recoveryQuestionComesBeforeTheCommandLineFile()
+    {
+        QProcess copy;
+        QVERIFY(!startCopy(copy).isEmpty());
+        crash(copy);
+        const QString file = m_dir.filePath("command-line.txt");
+        QVERIFY(byteio::writeFileAtomically(file, "named on the command line"));
+
+        TMainForm form;
+        form.autosave()->passphrase = [] { return QByteArray("open sesame"); };
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        QString question;
+        QStringList openWhileAsked;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, &form, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !question.isEmpty())
+                return;
+            question = box->text();
+            for (TDockableForm *doc : form.documents()->DocumentList())
+                openWhileAsked << doc->Path();
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        answer.start(20);
+        // Named after the window is up, as a copy started meanwhile hands it over.
+        form.show();
+        form.openWhenStarted(file);
+        QTRY_COMPARE_WITH_TIMEOUT(form.documents()->DocumentList().size(), 4, 10000);
+        QCOMPARE(question, QStringLiteral("Quillora has found automatically saved copies (3). Restore documents?"));
+        QCOMPARE(openWhileAsked, QStringList{"Untitled"});
+        QStringList paths;
+        for (TDockableForm *doc : form.documents()->DocumentList())
+            paths << doc->Path();
+        QCOMPARE(paths, (QStringList{m_dir.filePath("letter.rtf"), "Untitled", m_dir.filePath("secret.etf"), file}));
+        QCOMPARE(form.documents()->ActiveDocument()->Editor->text(), QStringLiteral("named on the command line"));
+        form.close();
+        QCOMPARE(copyFolders(), QStringList());
     }
 
     void recentFiles()

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void buttonMasks();
     void signature();
     void privateTempFolder();
+    void autosaveFolder_data();
+    void autosaveFolder();
 
 private:
     QString storePath() const { return m_dir->filePath(QStringLiteral("cfg/Velloran/Quillora.ini")); }
@@ -278,6 +280,54 @@ void TestSettingsStore::privateTempFolder()
     QVERIFY(QFile::link(m_dir->path(), m_dir->path() + QStringLiteral("/quillora")));
     QVERIFY(datafolders::privateTempFolder() != folder);
     qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
+void TestSettingsStore::autosaveFolder_data()
+{
+    QTest::addColumn<QString>("state"); // XDG_STATE_HOME, "-" for unset
+    QTest::addColumn<QString>("expected"); // below the temporary folder
+    QTest::newRow("state home") << "@/st" << "st/Velloran/Quillora/Autosave/";
+    QTest::newRow("unset") << "-" << "home/.local/state/Velloran/Quillora/Autosave/";
+    QTest::newRow("relative is ignored") << "st" << "home/.local/state/Velloran/Quillora/Autosave/";
+}
+
+void TestSettingsStore::autosaveFolder()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, expected);
+    const QByteArray oldHome = qgetenv("HOME"), oldState = qgetenv("XDG_STATE_HOME");
+    auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (oldState.isNull())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", oldState);
+    });
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("home"));
+    qputenv("HOME", QFile::encodeName(dir.filePath("home")));
+    if (state == "-")
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.replace("@", dir.path())));
+
+    const QString folder = datafolders::autosaveFolder();
+    QCOMPARE(folder, dir.filePath(expected));
+    // Every level it had to make is the user's alone; what existed is left be.
+    struct stat st;
+    for (QString level = folder.chopped(1); level != dir.path(); level = QFileInfo(level).path()) {
+        QCOMPARE(stat(QFile::encodeName(level).constData(), &st), 0);
+        if (level != dir.filePath("home"))
+            QCOMPARE(st.st_mode & 0777, 0700u);
+    }
+    // An autosave folder others could enter is narrowed; a link in its place is refused.
+    chmod(QFile::encodeName(folder).constData(), 0755);
+    QCOMPARE(datafolders::autosaveFolder(), folder);
+    QCOMPARE(stat(QFile::encodeName(folder).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QFile::link(dir.path(), folder.chopped(1)));
+    QCOMPARE(datafolders::autosaveFolder(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
