@@ -1,55 +1,117 @@
 // Typing latency of the editor: a key press near the start, the middle and
 // the end of a document, timed until the window has repainted.
 //   quillora_typing_bench FILE [keys]     (.rtf read as RTF, anything else as text)
+//   quillora_typing_bench --paste CLIP FILE [keys]
+//       opens FILE, pastes CLIP (RTF or text, by its name) in its middle and
+//       times the paste, the undo and the redo, each until repainted; then
+//       the keys as above.
 #include "common/ByteIO.h"
 #include "editor/RichEditPro.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool isRtf(const char *path)
+{
+    return QString::fromLocal8Bit(path).endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive);
+}
+
+bool readInput(const char *path, QByteArray &data)
+{
+    if (byteio::readFile(QString::fromLocal8Bit(path), data))
+        return true;
+    std::fprintf(stderr, "cannot read %s\n", path);
+    return false;
+}
+
+// Milliseconds from the start of `action` until the window has repainted.
+template<typename F>
+double timed(QApplication &app, TRichEditPro &edit, F action)
+{
+    QElapsedTimer t;
+    t.start();
+    action();
+    app.processEvents();
+    edit.viewport()->repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: quillora_typing_bench FILE [keys]\n");
+    const bool paste = argc > 1 && std::strcmp(argv[1], "--paste") == 0;
+    const int first = paste ? 3 : 1;
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: quillora_typing_bench [--paste CLIP] FILE [keys]\n");
         return 2;
     }
-    const int keys = argc > 2 ? std::atoi(argv[2]) : 60;
+    const int keys = argc > first + 1 ? std::atoi(argv[first + 1]) : 60;
     QByteArray data;
-    if (!byteio::readFile(QString::fromLocal8Bit(argv[1]), data))
+    if (!readInput(argv[first], data))
         return 1;
     TRichEditPro edit;
     edit.resize(1000, 700);
     edit.show();
-    const bool rtf = QString::fromLocal8Bit(argv[1]).endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive);
     QElapsedTimer loading;
     loading.start();
-    edit.loadFromData(data, rtf ? TRichEditPro::SF_RTF : TRichEditPro::SF_TEXT);
+    edit.loadFromData(data, isRtf(argv[first]) ? TRichEditPro::SF_RTF : TRichEditPro::SF_TEXT);
     app.processEvents();
+    edit.viewport()->repaint();
     std::printf("opened in %.0f ms (%s layout)\n", loading.nsecsElapsed() / 1e6,
                 edit.document()->documentLayout()->metaObject()->className());
+
+    if (paste) {
+        QByteArray clip;
+        if (!readInput(argv[2], clip))
+            return 1;
+        auto *mime = new QMimeData;
+        if (isRtf(argv[2]))
+            mime->setData(QStringLiteral("text/rtf"), clip);
+        else
+            mime->setText(QString::fromUtf8(clip));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        edit.setSelection(edit.textLength() / 2, 0);
+        app.processEvents();
+        const int before = edit.textLength();
+        const double pasted = timed(app, edit, [&] { edit.paste(); });
+        const int added = edit.textLength() - before;
+        int steps = 0;
+        double undone = 0;
+        while (edit.canUndo() && edit.textLength() != before) {
+            undone += timed(app, edit, [&] { edit.undo(); });
+            ++steps;
+        }
+        const double redone = timed(app, edit, [&] { edit.redo(); });
+        std::printf("pasted %d characters in %.0f ms; undone in %d step(s), %.0f ms; redone in %.0f ms\n", added,
+                    pasted, steps, undone, redone);
+    }
+
     const int length = edit.textLength();
     for (const auto &[label, at] : {std::pair{"start", 10}, std::pair{"middle", length / 2}, std::pair{"end", length - 10}}) {
         edit.setSelection(at, 0);
         app.processEvents();
         QList<double> ms;
         for (int i = 0; i < keys; ++i) {
-            QElapsedTimer t;
-            t.start();
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-            QApplication::sendEvent(edit.viewport(), &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-            QApplication::sendEvent(edit.viewport(), &release);
-            app.processEvents();
-            edit.viewport()->repaint();
-            ms << t.nsecsElapsed() / 1e6;
+            ms << timed(app, edit, [&] {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+                QApplication::sendEvent(edit.viewport(), &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+                QApplication::sendEvent(edit.viewport(), &release);
+            });
         }
         std::sort(ms.begin(), ms.end());
         const double median = ms.at(ms.size() / 2);
