@@ -51,7 +51,8 @@ bool THighlighting::ApplyHighlighter(TDockableForm *doc, const QString &definiti
     }
     const bool notify = doc->Editor->setChangeNotifications(false);
     doc->Editor->freeze();
-    colouring::colourDocument(*doc->Editor->document(), *doc->Highlighter);
+    // Colours are the highlighter's, not an edit: Undo must not take them away.
+    doc->Editor->applyUnrecorded([doc] { colouring::colourDocument(*doc->Editor->document(), *doc->Highlighter); });
     doc->Editor->unfreeze();
     doc->Editor->setChangeNotifications(notify);
     if (showBusy)

@@ -1209,6 +1209,17 @@ void TRichEditPro::emptyUndoBuffer()
     m_redoKinds.clear();
 }
 
+void TRichEditPro::applyUnrecorded(const std::function<void()> &change)
+{
+    QTextDocument *doc = document();
+    const bool modified = doc->isModified();
+    emptyUndoBuffer();
+    doc->setUndoRedoEnabled(false);
+    change();
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(modified);
+}
+
 bool TRichEditPro::touchesProtected() const
 {
     const QTextCursor c = textCursor();

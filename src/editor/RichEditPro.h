@@ -201,6 +201,10 @@ public:
     void undo();
     void redo();
     void emptyUndoBuffer();
+    // A change that is no edit of the user's (a highlighter's colours): it
+    // is neither undone by Undo nor marks the document modified. The history
+    // before it ends there, since Qt's cannot step over a change it lacks.
+    void applyUnrecorded(const std::function<void()> &change);
     // The kind the next recorded action gets (typing unless a command says otherwise).
     void setNextActionKind(TUndoKind kind) { m_nextKind = kind; }
 

@@ -15,6 +15,9 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include "TestFolders.h"
@@ -35,6 +38,35 @@ class TestHighlighting : public QObject
         QTextCursor c(e->document());
         c.setPosition(position + 1);
         return c.charFormat();
+    }
+
+    // File Open as the user meets it: Ctrl+O, the name typed into the dialog.
+    bool openThroughDialog(TMainForm &form, const QString &file)
+    {
+        bool typed = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *name = dialog && dialog->isVisible() ? dialog->findChild<QLineEdit *>("fileNameEdit") : nullptr;
+            if (!name || typed)
+                return;
+            typed = true;
+            // The dialog opens in the document folder; the name is typed there.
+            dialog->setDirectory(QFileInfo(file).absolutePath());
+            QTest::keyClicks(name, QFileInfo(file).fileName());
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        poll.start();
+        // After a message box the offscreen platform activates no window
+        // again; a window manager gives the main window back its focus.
+        if (QApplication::activeWindow() != &form) {
+            form.activateWindow();
+            if (!QTest::qWaitForWindowActive(&form))
+                return false;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+        return typed;
     }
 
 private slots:
@@ -145,6 +177,41 @@ private slots:
         QCOMPARE(form.panel(5)->panelText(), QString());
         form.documents()->ActivateDocument(0);
         QCOMPARE(form.panel(5)->panelText(), QStringLiteral("C/C++"));
+    }
+
+    void undoAfterOpeningLeavesTheColours()
+    {
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        const QString file = m_dir.filePath("undo.cpp");
+        QVERIFY(byteio::writeFileAtomically(file, "int x = 1; // one\n"));
+        QVERIFY(openThroughDialog(form, file));
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        QCOMPARE(QFileInfo(doc->Path()).fileName(), QStringLiteral("undo.cpp"));
+        TRichEditPro *e = doc->Editor;
+        QCOMPARE(QApplication::focusWidget(), e);
+        QCOMPARE(formatAt(e, 0).foreground().color(), QColor(0, 0, 128));
+        QCOMPARE(form.panel(3)->panelText(), QString());
+
+        // Undo has nothing to take back: the colours stay, nothing is modified.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(formatAt(e, 0).foreground().color(), QColor(0, 0, 128));
+        QCOMPARE(formatAt(e, 0).fontWeight(), int(QFont::Bold));
+        QVERIFY(formatAt(e, 12).fontItalic());
+        QVERIFY(!doc->isModified());
+        QCOMPARE(form.panel(3)->panelText(), QString());
+        QCOMPARE(e->text(), QStringLiteral("int x = 1; // one\r\n"));
+
+        // Typing is still one undoable step, and its undo keeps the opened colours.
+        QTest::keyClick(e, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(e, "x");
+        QVERIFY(doc->isModified());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e->document()->toPlainText(), QStringLiteral("int x = 1; // one\n"));
+        QCOMPARE(formatAt(e, 0).foreground().color(), QColor(0, 0, 128));
+        QVERIFY(!doc->isModified());
     }
 
     void underlineRedIsPlainRed()
