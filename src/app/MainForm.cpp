@@ -134,7 +134,7 @@ TMainForm::TMainForm(QWidget *parent)
     m_printing = new TPrintCommands(this, m_actions, m_documents, m_print);
     m_pageCounting = new TPageCounting(m_documents, m_printing, m_panels[2], this);
     m_pageCounting->requestIdle = [this] { scheduleCommandUpdate(); };
-    m_printing->countedPages = [this] { return m_pageCounting->isActive() ? m_pageCounting->PageCount() : 0; };
+    m_printing->countedPages = [this] { return m_pageCounting->freshPageCount(); };
     pageCountHook = [this] { m_pageCounting->IdleCheck(); };
     buildPagesPopup();
     setAcceptDrops(true);

@@ -26,6 +26,8 @@ TPageCounting::TPageCounting(TDocumentSet *documents, TPrintCommands *printing, 
         if (requestIdle)
             requestIdle();
     });
+    if (printing)
+        connect(printing, &TPrintCommands::pageSettingsChanged, this, &TPageCounting::pageSettingsChanged);
     RecountPending = true;
 }
 
@@ -72,6 +74,40 @@ void TPageCounting::setActive(bool active)
     }
 }
 
+void TPageCounting::pageSettingsChanged()
+{
+    RecountPending = true;
+    if (requestIdle)
+        requestIdle();
+}
+
+int TPageCounting::freshPageCount()
+{
+    if (!m_active)
+        return 0;
+    TDockableForm *doc = m_documents->ActiveDocument();
+    if (doc && (RecountPending || (m_thread && m_thread->Recount))) {
+        if (m_thread)
+            m_thread->requestStop();
+        RecountPending = false;
+        CaretPagePending = false;
+        const TPageGeometry g = m_printing->pageGeometry();
+        doc->PageStarts = CountPages(TPageLayout::copyOf(*doc->Editor->document()), g.textSizeTwips(), g.dpiY, nullptr);
+        m_pageCount = int(doc->PageStarts.size());
+        m_currentPage = PageOfPosition(doc->Editor->selStart(), doc->PageStarts);
+        show(doc);
+    }
+    return m_pageCount;
+}
+
+void TPageCounting::show(TDockableForm *doc)
+{
+    if (m_active && doc == m_documents->ActiveDocument()) {
+        m_panel->setPanelText(QStringLiteral("Page %1 of %2").arg(m_currentPage).arg(m_pageCount));
+        emit reported(m_currentPage, m_pageCount);
+    }
+}
+
 void TPageCounting::IdleCheck()
 {
     if (!m_active || (!RecountPending && !CaretPagePending))
@@ -115,17 +151,15 @@ void TPageCounting::finished(TPageCountThread *thread)
         return;
     m_thread = nullptr;
     auto *doc = qobject_cast<TDockableForm *>(thread->Document.data());
-    if (thread->Report && doc) {
+    // A count asked to stop after it had ended is as stale as one it ended.
+    if (thread->Report && !thread->stopRequested() && doc) {
         if (thread->Recount)
             doc->PageStarts = thread->PageStarts;
         if (thread->UpdateCurrent) {
             m_currentPage = PageOfPosition(doc->Editor->selStart(), doc->PageStarts);
             m_pageCount = thread->Recount ? thread->PageCount : int(doc->PageStarts.size());
         }
-        if (m_active && doc == m_documents->ActiveDocument()) {
-            m_panel->setPanelText(QStringLiteral("Page %1 of %2").arg(m_currentPage).arg(m_pageCount));
-            emit reported(m_currentPage, m_pageCount);
-        }
+        show(doc);
     }
     thread->deleteLater();
     if ((RecountPending || CaretPagePending) && requestIdle)

@@ -30,6 +30,12 @@ public:
     // Called at idle moments: starts a count, or stops one the text has
     // outrun.
     void IdleCheck();
+    // Margins, paper, orientation, header or footer changed: the pages fall
+    // elsewhere, so the count starts again.
+    void pageSettingsChanged();
+    // The page count printing would find now. A stale or unfinished count is
+    // replaced by one made at once, so the print dialog offers every page.
+    int freshPageCount();
 
     bool RecountPending = false;
     bool CaretPagePending = false;
@@ -52,6 +58,7 @@ signals:
 private:
     void watch(TDockableForm *document);
     void finished(TPageCountThread *thread);
+    void show(TDockableForm *document);
 
     TDocumentSet *m_documents;
     TPrintCommands *m_printing;

@@ -165,8 +165,13 @@ TPrintOptionsTab *TPrintCommands::askPrintOptions(QPrintDialog &dialog, TDockabl
     }
     dialog.setPrintRange(QAbstractPrintDialog::AllPages);
     m_printer->setCollateCopies(true);
-    if (runPrintDialog(dialog))
+    const QPageLayout paper = m_printer->pageLayout();
+    if (runPrintDialog(dialog)) {
+        // Another paper chosen here moves the page ends as Page Setup does.
+        if (!m_printer->pageLayout().isEquivalentTo(paper))
+            emit pageSettingsChanged();
         return options;
+    }
     forgetPdfFile();
     return nullptr;
 }
@@ -293,11 +298,15 @@ bool TPrintCommands::PageSetup()
     m_settings.MarginRight = back(m.right());
     m_settings.MarginBottom = back(m.bottom());
     m_settings.Orientation = m_printer->pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
+    emit pageSettingsChanged();
     return confirmed;
 }
 
 bool TPrintCommands::HeaderFooterDialog()
 {
     TfrmPageOptions dialog(m_settings, m_window);
-    return dialog.exec() == QDialog::Accepted && dialog.apply();
+    if (dialog.exec() != QDialog::Accepted || !dialog.apply())
+        return false;
+    emit pageSettingsChanged();
+    return true;
 }

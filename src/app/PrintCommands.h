@@ -57,6 +57,11 @@ public:
     // Error boxes (QMessageBox by default).
     std::function<void(const QString &message)> report;
 
+signals:
+    // The paper, its margins, orientation, header or footer may have changed:
+    // the pages fall elsewhere.
+    void pageSettingsChanged();
+
 private:
     void syncEngine(TDockableForm *document);
     bool readyForPdf(TDockableForm *document);

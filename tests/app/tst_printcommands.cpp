@@ -1,5 +1,6 @@
 #include "../print/PrintFixtures.h"
 #include "TestFolders.h"
+#include "UserActions.h"
 #include "app/DockableForm.h"
 #include "app/DocumentSet.h"
 #include "app/MainForm.h"
@@ -16,6 +17,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QPageSetupDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -241,6 +247,86 @@ private slots:
         QCOMPARE(title, QStringLiteral("Untitled - Print Preview"));
         QCOMPARE(panel, QStringLiteral("Page 1 of 3"));
         QCOMPARE(compactAfter, 2);
+    }
+
+    void pageSetupRestartsTheCount_data()
+    {
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("wider top and bottom margins") << false;
+        QTest::newRow("landscape") << true;
+    }
+    void pageSetupRestartsTheCount()
+    {
+        QFETCH(bool, landscape);
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.printing()->engine().ShowProgress = false;
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        QString text;
+        for (int i = 1; i <= 160; ++i)
+            text += QStringLiteral("Paragraph %1 of a letter that runs over a few pages.\n").arg(i);
+        QTextCursor(doc->Editor->document()).insertText(text);
+        auto counted = [&form] {
+            const QStringList words = panel2(form).split(QLatin1Char(' '));
+            return words.size() == 4 ? words.at(3).toInt() : 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(counted() > 1 && !form.pageCounting()->CountThread(), 10000);
+        const int before = counted();
+
+        // Page Setup from the File menu: the paper turned, or wide top and
+        // bottom margins typed in.
+        bool typed = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&typed, landscape] {
+            auto *dialog = qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || typed)
+                return;
+            typed = true;
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            if (landscape) {
+                auto *turn = dialog->findChild<QRadioButton *>(QStringLiteral("landscape"));
+                QVERIFY(turn);
+                QTest::mouseClick(turn, Qt::LeftButton, {}, QPoint(5, turn->height() / 2));
+                QVERIFY(turn->isChecked());
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                return;
+            }
+            auto *unit = dialog->findChild<QComboBox *>(QStringLiteral("unitCombo"));
+            const bool millimetres = !unit || unit->currentText().contains(QLatin1String("Millimeter"));
+            for (const char *name : {"topMargin", "bottomMargin"}) {
+                auto *box = dialog->findChild<QDoubleSpinBox *>(QLatin1String(name));
+                QVERIFY(box);
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box, millimetres ? QStringLiteral("70") : QStringLiteral("2.75"));
+                QTest::keyClick(box, Qt::Key_Tab);
+            }
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        poll.start();
+        QVERIFY(clickMenuItem(form.menuBar(), form.actions()->menu(QStringLiteral("FileMenu")),
+                              form.actions()->action(QStringLiteral("FilePageSetup"))));
+        QVERIFY(typed);
+        if (landscape)
+            QCOMPARE(form.printSettings().Orientation, 1);
+        else
+            QVERIFY(form.printSettings().MarginTop > 3800);
+        QTRY_VERIFY_WITH_TIMEOUT(counted() > before && !form.pageCounting()->CountThread(), 10000);
+        const int after = counted();
+
+        // What prints: every page of the count, offered by the print dialog.
+        const QString pdf = m_dir.filePath(QStringLiteral("margins.pdf"));
+        int max = 0;
+        form.printing()->runPrintDialog = [&](QPrintDialog &dialog) {
+            max = dialog.maxPage();
+            dialog.printer()->setOutputFileName(pdf);
+            return true;
+        };
+        QVERIFY(pressKey(&form, Qt::Key_P, Qt::ControlModifier));
+        QCOMPARE(max, after);
+        QCOMPARE(pdftext::pages(pdf), after);
     }
 
     void pageSetupKeepsTheMarginsThroughItsUnits_data()
