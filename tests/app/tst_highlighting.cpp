@@ -191,7 +191,11 @@ private slots:
         TDockableForm *doc = form.documents()->ActiveDocument();
         QCOMPARE(QFileInfo(doc->Path()).fileName(), QStringLiteral("undo.cpp"));
         TRichEditPro *e = doc->Editor;
-        QCOMPARE(QApplication::focusWidget(), e);
+        // the user comes back to the window and clicks into the text
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+        QTRY_COMPARE(QApplication::focusWidget(), e);
         QCOMPARE(formatAt(e, 0).foreground().color(), QColor(0, 0, 128));
         QCOMPARE(form.panel(3)->panelText(), QString());
 
