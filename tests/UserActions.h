@@ -42,3 +42,15 @@ inline bool pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifie
     QTest::keyClick(focus, key, modifiers);
     return true;
 }
+
+// Text typed on a keyboard that has its letters (QTest's own typing knows
+// only ASCII): each character one key press with that text.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}

@@ -21,6 +21,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+namespace {
+
+constexpr int kWin1251 = 1251;
+
+} // namespace
+
 TConvertCommands::TConvertCommands(QWidget *window, TActionList *actions, TDocumentSet *documents, TSettings &settings)
     : QObject(window)
     , m_window(window)
@@ -69,16 +75,17 @@ TConvertCommands::TConvertCommands(QWidget *window, TActionList *actions, TDocum
             return textconv::recode(s, codepage::oemCodePage(), codepage::ansiCodePage());
         });
     });
+    // The KOI-8 commands convert Cyrillic text whatever the user's own code
+    // page: the selection is read and written as the Windows-1251 bytes they
+    // take and give.
     actions->bind(QStringLiteral("ANSIKOI81"), [this] {
         convertSelection(active(), [](const QString &s) {
-            const int ansi = codepage::ansiCodePage();
-            return textconv::mapThroughCodePages(s, ansi, ansi, textconv::win1251ToKoi8);
+            return textconv::mapThroughCodePages(s, kWin1251, kWin1251, textconv::win1251ToKoi8);
         });
     });
     actions->bind(QStringLiteral("KOI8ANSI1"), [this] {
         convertSelection(active(), [](const QString &s) {
-            const int ansi = codepage::ansiCodePage();
-            return textconv::mapThroughCodePages(s, ansi, ansi, textconv::koi8ToWin1251);
+            return textconv::mapThroughCodePages(s, kWin1251, kWin1251, textconv::koi8ToWin1251);
         });
     });
     actions->bind(QStringLiteral("ParagraphsLines1"), [this] {

@@ -14,6 +14,27 @@
 
 #include <optional>
 
+namespace {
+
+// Everything one run of Autoformat changes is undone by one Undo.
+class OneUndoStep
+{
+public:
+    explicit OneUndoStep(TRichEditPro *editor)
+        : m_group(editor->document())
+    {
+        m_group.beginEditBlock();
+    }
+    ~OneUndoStep() { m_group.endEditBlock(); }
+    OneUndoStep(const OneUndoStep &) = delete;
+    OneUndoStep &operator=(const OneUndoStep &) = delete;
+
+private:
+    QTextCursor m_group;
+};
+
+} // namespace
+
 TfrmFormat::TfrmFormat(TRichEditPro *editor, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_editor(editor)
@@ -57,6 +78,7 @@ void TfrmFormat::accept()
 
 void TfrmFormat::formatPlain(TRichEditPro *editor)
 {
+    OneUndoStep step(editor);
     const int start = editor->selStart(), length = editor->selLength();
     const QString text = editor->text();
     editor->setSelection(0, editor->document()->characterCount());
@@ -72,8 +94,11 @@ void TfrmFormat::formatPlain(TRichEditPro *editor)
 
 void TfrmFormat::formatRich(TRichEditPro *editor)
 {
+    OneUndoStep step(editor);
     const int start = editor->selStart(), length = editor->selLength();
     QTextDocument *doc = editor->document();
+    // Text without a size of its own shows in the default font's size.
+    const auto sizeOf = [editor](double size) { return qRound(size > 0 ? size : editor->defAttributes().size); };
 
     struct Reference {
         double left, first, spacing;
@@ -90,7 +115,7 @@ void TfrmFormat::formatRich(TRichEditPro *editor)
         QTextCursor at(b);
         at.movePosition(QTextCursor::NextCharacter);
         const TCharAttributes c = TCharAttributes::from(b.length() > 1 ? at.charFormat() : b.charFormat());
-        ref = Reference{p.leftIndent, p.firstIndent, p.lineSpacing, p.lineSpacingRule, c.name, qRound(c.size)};
+        ref = Reference{p.leftIndent, p.firstIndent, p.lineSpacing, p.lineSpacingRule, c.name, sizeOf(c.size)};
     }
 
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
@@ -133,7 +158,7 @@ void TfrmFormat::formatRich(TRichEditPro *editor)
             p.firstIndent = 0;
             editor->setParaAttributes(p);
             if (textLength > 0) {
-                const int size = qRound(editor->selAttributes().size);
+                const int size = sizeOf(editor->selAttributes().size);
                 QTextCharFormat f;
                 if (ref && size > 0)
                     f.setFontPointSize(autoformat::headingSize(size, ref->size));

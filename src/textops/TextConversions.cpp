@@ -2,6 +2,7 @@
 
 #include "common/CodePage.h"
 
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -343,17 +344,28 @@ QByteArray ansiToOem(const QByteArray &text, int ansiCodePage, int oemCodePage)
 
 QString mapThroughCodePages(const QString &text, int fromCodePage, int toCodePage, uchar (*map)(uchar))
 {
+    // The two pages as tables, made once: a character takes part when it is
+    // one byte of the first page that reads back as itself. Asking the
+    // converters character by character would make a long selection crawl.
+    QHash<char16_t, uchar> byteOf;
+    QString charOf[256];
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray one(1, char(b));
+        const QString c = codepage::fromCodePage(one, fromCodePage);
+        if (c.size() == 1 && codepage::toCodePage(c, fromCodePage) == one && !byteOf.contains(c.at(0).unicode()))
+            byteOf.insert(c.at(0).unicode(), uchar(b));
+        charOf[b] = codepage::fromCodePage(one, toCodePage);
+    }
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        const QByteArray b = codepage::toCodePage(QString(c), fromCodePage);
-        if (b.size() != 1 || codepage::fromCodePage(b, fromCodePage) != QString(c)) {
+        const auto it = byteOf.constFind(c.unicode());
+        if (it == byteOf.cend()) {
             out += c; // not in the page: untouched
             continue;
         }
-        const QByteArray mapped(1, char(map ? map(uchar(b[0])) : uchar(b[0])));
-        const QString back = codepage::fromCodePage(mapped, toCodePage);
-        out += back.size() == 1 ? back : QString(c);
+        const uchar mapped = map ? map(*it) : *it;
+        out += charOf[mapped].size() == 1 ? charOf[mapped] : QString(c);
     }
     return out;
 }

@@ -22,12 +22,21 @@
 #include <QTemporaryDir>
 #include <QDir>
 #include "TestFolders.h"
+#include "UserActions.h"
 
 #include <QTest>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QApplication>
+#include <QScopeGuard>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTimer>
 
 // The commands through the main window, as a user reaches them.
 class TestCommands : public QObject
@@ -257,6 +266,90 @@ private slots:
         QCOMPARE(exported.readAll(), QByteArray("keep \nhello \n(big) \nworld \nnext line\n"));
         QVERIFY(!doc()->isModified());
         QCOMPARE(doc()->Path(), QStringLiteral("Untitled"));
+    }
+
+    void koi8CommandsWhateverTheLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("English (Windows-1252)") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+        QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia);
+    }
+    void koi8CommandsWhateverTheLocale()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        TRichEditPro *e = doc()->Editor;
+        e->setFocus();
+        const QString cyrillic = QStringLiteral("Привет, мир! Ёж 1+1=2");
+        typeText(e, cyrillic);
+        QCOMPARE(e->text(), cyrillic);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QMenuBar *bar = m_form->menuBar();
+        QMenu *convert = m_form->actions()->menu("ConvertMenu");
+        QVERIFY(clickMenuItem(bar, convert, action("ANSIKOI81")));
+        // The letters now stand for their KOI-8 bytes read as Windows-1251:
+        // what a KOI-8 file shows when opened as Windows-1251.
+        const QByteArray koi8 = QStringEncoder("KOI8-R").encode(cyrillic);
+        const QString asWin1251 = QStringDecoder("windows-1251").decode(koi8);
+        QCOMPARE(e->text(), asWin1251);
+        QVERIFY(e->text() != cyrillic);
+        QCOMPARE(e->selText(), asWin1251); // the result stays selected
+        QVERIFY(clickMenuItem(bar, convert, action("KOI8ANSI1")));
+        QCOMPARE(e->text(), cyrillic);
+    }
+
+    void autoformatByMenuIsOneUndoStep()
+    {
+        // Typed text has no size of its own: the default font's is the reference.
+        TRichEditPro *e = doc()->Editor;
+        e->setFocus();
+        const double defaultSize = e->defAttributes().size;
+        QVERIFY(defaultSize > 0);
+        QTest::keyClicks(e, "Heading");
+        QTest::keyClick(e, Qt::Key_E, Qt::ControlModifier); // centred
+        QTest::keyClick(e, Qt::Key_Return);
+        QTest::keyClick(e, Qt::Key_L, Qt::ControlModifier); // back to the left
+        QTest::keyClicks(e, "Body text of the letter.");
+        const QString typed = e->text();
+        auto headingAttributes = [e] {
+            const QTextBlock b = e->document()->firstBlock();
+            QTextCursor c(b);
+            c.setPosition(b.position() + 3);
+            return TCharAttributes::from(c.charFormat());
+        };
+        QCOMPARE(headingAttributes().size, 0.0);
+        QVERIFY(!(headingAttributes().style & TCharAttributes::Bold));
+
+        bool chosen = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&chosen] {
+            auto *dialog = qobject_cast<TfrmFormat *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || chosen)
+                return;
+            chosen = true;
+            auto *rich = dialog->findChildren<QRadioButton *>().value(1);
+            QTest::mouseClick(rich, Qt::LeftButton, {}, QPoint(5, rich->height() / 2));
+            auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        poll.start();
+        QVERIFY(clickMenuItem(m_form->menuBar(), m_form->actions()->menu("FormatMenu"), action("EditAutoformatCmd")));
+        QVERIFY(chosen);
+        QCOMPARE(headingAttributes().size, double(qRound(defaultSize * 1.5)));
+        QVERIFY(headingAttributes().style & TCharAttributes::Bold);
+        QCOMPARE(e->text(), typed);
+
+        // One Undo takes the whole run back.
+        QVERIFY(pressKey(m_form, Qt::Key_Z, Qt::ControlModifier));
+        QCOMPARE(headingAttributes().size, 0.0);
+        QVERIFY(!(headingAttributes().style & TCharAttributes::Bold));
+        QCOMPARE(e->text(), typed);
+        // The typing before it is still there to undo.
+        QVERIFY(e->canUndo());
     }
 
     void lineSortingDialog()
