@@ -1,17 +1,16 @@
 #include "Converters.h"
 
+#include "Conversion.h"
+
 #include "common/ByteIO.h"
 #include "settings/DataFolders.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 
 namespace converters {
 
@@ -50,52 +49,16 @@ const QByteArray kCompound = QByteArray::fromHex("D0CF11E0A1B11AE1");
 const QByteArray kZip = QByteArray("PK\x03\x04", 4);
 const QByteArray kWordPerfect = QByteArray("\xFFWPC", 4);
 
-// One LibreOffice profile per run of the program: a profile shared with
-// another process would hand the job to that process and return at once.
-QString profileFolder()
-{
-    static const QString folder = [] {
-        const QString base = datafolders::privateTempFolder();
-        const QString path = base + QStringLiteral("office-%1").arg(QCoreApplication::applicationPid());
-        datafolders::makePrivateFolder(path);
-        qAddPostRoutine([] { QDir(profileFolder()).removeRecursively(); });
-        return path;
-    }();
-    return folder;
-}
-
-// Runs a conversion into outDir; the converted file, or empty. LibreOffice
-// exits 0 even when it could not read the input: only the output counts.
-QString runConversion(const QString &input, const QString &target, const QString &outDir)
-{
-    const QString office = officeProgram();
-    if (office.isEmpty())
-        return {};
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    const QStringList args = {
-        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileFolder()).toString(),
-        QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
-        QStringLiteral("--convert-to"), target, QStringLiteral("--outdir"), outDir, input,
-    };
-    process.start(office, args);
-    if (!process.waitForStarted(10000))
-        return {};
-    if (!process.waitForFinished(g_timeout)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return {};
-    }
-    const QString ext = target.section(QLatin1Char(':'), 0, 0);
-    const QString output = outDir + QLatin1Char('/') + QFileInfo(input).completeBaseName() + QLatin1Char('.') + ext;
-    return QFileInfo(output).size() > 0 ? output : QString();
-}
-
 } // namespace
 
 void setTimeout(int milliseconds)
 {
     g_timeout = milliseconds;
+}
+
+int timeout()
+{
+    return g_timeout;
 }
 
 QString officeProgram()
@@ -106,6 +69,17 @@ QString officeProgram()
             return found;
     }
     return {};
+}
+
+bool readsSpreadsheets(const QString &converterName)
+{
+    const Kind kind = kindOf(converterName);
+    return kind == Kind::Excel || kind == Kind::Lotus;
+}
+
+bool hasWriter(const QString &converterName)
+{
+    return kindOf(converterName) == Kind::Word;
 }
 
 bool isFormatCorrect(const QString &path, const QString &converterName)
@@ -134,26 +108,9 @@ bool isFormatCorrect(const QString &path, const QString &converterName)
 
 Imported importFile(const QString &path, const QString &converterName)
 {
-    Imported result;
-    const Kind kind = kindOf(converterName);
-    if (kind == Kind::None || !isFormatCorrect(path, converterName))
-        return result;
-    QTemporaryDir work(datafolders::privateTempFolder() + QStringLiteral("convert-XXXXXX"));
-    if (!work.isValid())
-        return result;
-    // LibreOffice names its output after the input: a copy with a plain name
-    // keeps odd characters and a missing extension out of the way.
-    const bool sheet = kind == Kind::Excel || kind == Kind::Lotus;
-    const QString input = work.filePath(QStringLiteral("in/document.") + QFileInfo(path).suffix());
-    QDir().mkpath(work.filePath(QStringLiteral("in")));
-    if (!QFile::copy(path, input))
-        return result;
-    const QString output = runConversion(input, sheet ? QStringLiteral("html") : QStringLiteral("rtf"), work.path());
-    if (output.isEmpty() || !byteio::readFile(output, result.data))
-        return result;
-    result.ok = true;
-    result.html = sheet;
-    return result;
+    TConversion run(TConversion::Direction::Import, path, converterName);
+    run.waitForFinished();
+    return run.imported();
 }
 
 QByteArray withEnglishDeflang(const QByteArray &rtf)
@@ -170,33 +127,28 @@ QByteArray withEnglishDeflang(const QByteArray &rtf)
 
 bool exportFile(const QString &path, const QString &converterName, const QByteArray &rtf)
 {
-    if (kindOf(converterName) != Kind::Word)
-        return false; // no LibreOffice writer for the others
-    QTemporaryDir work(datafolders::privateTempFolder() + QStringLiteral("convert-XXXXXX"));
-    if (!work.isValid())
-        return false;
-    const QString input = work.filePath(QStringLiteral("document.rtf"));
-    if (!byteio::writeFileAtomically(input, withEnglishDeflang(rtf)))
-        return false;
-    const QString output = runConversion(input, QStringLiteral("doc:MS Word 97"), work.filePath(QStringLiteral("out")));
-    QByteArray data;
-    if (output.isEmpty() || !byteio::readFile(output, data))
-        return false;
-    return byteio::writeFileAtomically(path, data);
+    TConversion run(TConversion::Direction::Export, path, converterName, rtf);
+    run.waitForFinished();
+    return run.status() == TConversion::Status::Done;
 }
 
 bool openCopyInWriter(const QByteArray &rtf, const QString &title)
 {
     const QString office = officeProgram();
-    if (office.isEmpty())
+    const QString run = datafolders::runFolder();
+    if (office.isEmpty() || run.isEmpty())
         return false;
-    const QString folder = datafolders::privateTempFolder() + QStringLiteral("writer-copies/");
-    datafolders::makePrivateFolder(folder);
+    // A folder of its own keeps the document's name for Writer's title
+    // without two copies of one name meeting.
+    QTemporaryDir folder(run + QStringLiteral("writer-XXXXXX"));
+    if (!folder.isValid())
+        return false;
+    folder.setAutoRemove(false);
     QString base = QFileInfo(title).completeBaseName();
     if (base.isEmpty())
         base = QStringLiteral("Untitled");
-    const QString file = folder + base + QStringLiteral(".rtf");
-    if (!byteio::writeFileAtomically(file, rtf))
+    const QString file = folder.filePath(base + QStringLiteral(".rtf"));
+    if (!byteio::writePrivateFile(file, rtf))
         return false;
     // As a template: Writer opens a new, untitled document made from it.
     return QProcess::startDetached(office, {QStringLiteral("--writer"), QStringLiteral("-n"), file});

@@ -21,7 +21,12 @@ QString officeProgram();
 
 // Whether a file carries the signature the named converter reads.
 bool isFormatCorrect(const QString &path, const QString &converterName);
+// Whether the named converter reads spreadsheets (their tables come as HTML).
+bool readsSpreadsheets(const QString &converterName);
+// Whether the named converter can write: only the Word converters can.
+bool hasWriter(const QString &converterName);
 
+// A TConversion run to its end, for windowless work.
 Imported importFile(const QString &path, const QString &converterName);
 
 // Writes the RTF through the named converter: complete, then in place of the
@@ -33,11 +38,13 @@ bool exportFile(const QString &path, const QString &converterName, const QByteAr
 // first \deflang gets the argument 1033.
 QByteArray withEnglishDeflang(const QByteArray &rtf);
 
-// Starts LibreOffice Writer on a new, unsaved copy of the RTF. False when
-// LibreOffice is missing or does not start.
+// Starts LibreOffice Writer on a new, unsaved copy of the RTF. The copy is
+// kept in this run's private folder, which goes when the program ends. False
+// when LibreOffice is missing or does not start.
 bool openCopyInWriter(const QByteArray &rtf, const QString &title);
 
 // How long one conversion may take before it is stopped (milliseconds).
 void setTimeout(int milliseconds);
+int timeout();
 
 } // namespace converters

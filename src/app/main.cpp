@@ -1,9 +1,12 @@
+#include "Conversion.h"
 #include "ConvertCommand.h"
 #include "FrmLogo.h"
 #include "InstanceChannel.h"
 #include "SplashShape.h"
 #include "MainForm.h"
 #include "common/Version.h"
+#include "settings/DataFolders.h"
+#include "settings/RunFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +54,15 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
     qt_message_output(type, context, message);
 }
 
+// What copies that ended without cleaning up (killed, or the power lost)
+// left in the private temporary folder: their conversions' files and
+// LibreOffice profiles, with any LibreOffice still working in them. The
+// folders of copies that still run are left alone.
+void removeLeftovers()
+{
+    TRunFolder::removeAbandoned(datafolders::privateTempFolder(), converters::TConversion::stopRunsIn);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -66,6 +78,7 @@ int main(int argc, char *argv[])
         qInstallMessageHandler(quietHandler);
         QGuiApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral(QUILLORA_NAME));
+        removeLeftovers();
         QTextStream out(stdout);
         QTextStream err(stderr);
         return convert::run(args, out, err);
@@ -87,6 +100,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    removeLeftovers();
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral(QUILLORA_NAME));
     // The splash is decided before the settings are loaded, straight from the store.

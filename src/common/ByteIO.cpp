@@ -59,4 +59,25 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
     return true;
 }
 
+bool writePrivateFile(const QString &path, const QByteArray &data, QString *error)
+{
+    QFile f(path);
+    // Created with its final permissions: there is no moment at which the
+    // umask's wider mode lets another user open it.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    if (!writeAll(f, data.constData(), data.size()) || !f.flush()) {
+        if (error)
+            *error = f.errorString();
+        f.close();
+        f.remove();
+        return false;
+    }
+    return true;
+}
+
 } // namespace byteio

@@ -37,4 +37,9 @@ bool readFile(const QString &path, QByteArray &out, QString *error = nullptr);
 // file replaces the old one while commit() reports success.
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
 
+// Creates a new file that only the user may read or write (0600) from its
+// first byte on, for copies of text that must stay private. Fails when the
+// name already exists; a file that could not be written whole is removed.
+bool writePrivateFile(const QString &path, const QByteArray &data, QString *error = nullptr);
+
 } // namespace byteio

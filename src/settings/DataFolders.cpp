@@ -1,5 +1,7 @@
 #include "DataFolders.h"
 
+#include "RunFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -102,6 +104,14 @@ QString autosaveFolder()
         return QString();
     const QString folder = parent + QStringLiteral("/Autosave");
     return makePrivateFolder(folder) ? withSeparator(folder) : QString();
+}
+
+QString runFolder()
+{
+    // Destroyed, and so removed, when the program ends normally; what a
+    // killed copy leaves is removed at a later start.
+    static const TRunFolder folder(privateTempFolder());
+    return folder.path();
 }
 
 } // namespace datafolders

@@ -34,4 +34,10 @@ QString stateHome();
 // no private folder can be had. Ends in a separator.
 QString autosaveFolder();
 
+// This copy's own folder inside the private temporary folder (a TRunFolder),
+// for the files of conversions and other work of the moment: made on first
+// use, removed with everything in it when the program ends. Ends in a
+// separator; empty when there is no private temporary folder.
+QString runFolder();
+
 } // namespace datafolders

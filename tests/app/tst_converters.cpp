@@ -1,14 +1,27 @@
+#include "app/Conversion.h"
 #include "app/Converters.h"
 #include "app/DocumentIO.h"
 #include "common/ByteIO.h"
 #include "common/Messages.h"
+#include "settings/DataFolders.h"
+#include "settings/RunFolder.h"
+#include "settings/SettingsStore.h"
+#include "TestFolders.h"
 
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUrl>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
 
 // Word documents through a real LibreOffice: made by it, read by us, written
 // by us and read back by it.
@@ -40,12 +53,33 @@ class TestConverters : public QObject
         return false;
     }
 
+    // The run folder of the copy with that process id in the private
+    // temporary folder, or empty.
+    static QString runFolderOf(qint64 pid)
+    {
+        const QDir temp(datafolders::privateTempFolder());
+        const QStringList found = temp.entryList({QStringLiteral("run-%1-*").arg(pid)}, QDir::Dirs | QDir::Hidden);
+        return found.isEmpty() ? QString() : temp.filePath(found.first()) + '/';
+    }
+    // Whether some LibreOffice still works with a profile inside the folder.
+    static bool officeWorksIn(const QString &folder)
+    {
+        const QString profile = "-env:UserInstallation=" + QUrl::fromLocalFile(folder).toString();
+        for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QByteArray line, stat;
+            if (!byteio::readFile("/proc/" + pid + "/cmdline", line) || !byteio::readFile("/proc/" + pid + "/stat", stat))
+                continue;
+            const bool zombie = stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+            if (!zombie && QString::fromLocal8Bit(line).contains(profile))
+                return true;
+        }
+        return false;
+    }
+
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.filePath("runtime")));
-        QDir().mkpath(m_dir.filePath("runtime"));
-        QFile::setPermissions(m_dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        useTemporaryUserFolders(m_dir);
         m_office = converters::officeProgram();
         QVERIFY(byteio::writeFileAtomically(m_dir.filePath("source.rtf"),
                                             "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}"
@@ -131,6 +165,123 @@ private slots:
         QVERIFY(!converters::exportFile(m_dir.filePath("slow.doc"), "Word 6.0/95", "{\\rtf1 x}"));
         converters::setTimeout(120000);
         QVERIFY(!QFileInfo::exists(m_dir.filePath("slow.doc")));
+    }
+
+    void conversionFilesArePrivateAndGo()
+    {
+        if (m_office.isEmpty())
+            QSKIP("LibreOffice is not installed: the converters have nothing to run");
+        // A document sealed under a passphrase, saved as a Word document: its
+        // text goes to LibreOffice as RTF in this copy's run folder.
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("Sealed plans for the eastern gate"));
+        docio::WriteOptions options;
+        options.etfMode = 3;
+        options.passphrase = "open sesame";
+        const QString run = datafolders::runFolder();
+        QVERIFY(!run.isEmpty());
+
+        // Everything that appears under the run folder while LibreOffice
+        // works, with the permissions it has on disk.
+        std::atomic<bool> done{false};
+        QStringList seen, wide;
+        std::thread watcher([&] {
+            while (!done) {
+                QDirIterator it(run, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    const QString path = it.next();
+                    struct stat st;
+                    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISLNK(st.st_mode))
+                        continue;
+                    const int mode = st.st_mode & 07777;
+                    const bool ok = S_ISDIR(st.st_mode) ? mode == 0700 : (mode & 077) == 0;
+                    const QString entry = path.mid(run.size()) + QStringLiteral(" %1").arg(mode, 0, 8);
+                    if (!ok && !wide.contains(entry))
+                        wide << entry;
+                    if (!seen.contains(path.mid(run.size())))
+                        seen << path.mid(run.size());
+                }
+                QThread::msleep(2);
+            }
+        });
+        const QString out = m_dir.filePath("sealed.doc");
+        QString message;
+        const bool saved = docio::write(doc, out, DocumentFormat::DOC, options, {}, &message);
+        done = true;
+        watcher.join();
+        QVERIFY2(saved, qPrintable(message));
+
+        const QStringList handedOver = seen.filter(QRegularExpression("^convert-[^/]+/document\\.rtf$"));
+        QVERIFY2(!handedOver.isEmpty(), qPrintable(seen.join('\n')));
+        QVERIFY2(wide.isEmpty(), qPrintable(wide.join('\n')));
+        // After the run: the conversion's folder is gone, and no file left in
+        // the private temporary folder holds the text.
+        QCOMPARE(QDir(run).entryList({"convert-*"}, QDir::Dirs | QDir::Hidden), QStringList());
+        QDirIterator rest(datafolders::privateTempFolder(), QDir::Files | QDir::Hidden | QDir::System,
+                          QDirIterator::Subdirectories);
+        while (rest.hasNext()) {
+            QByteArray data;
+            const QString path = rest.next();
+            byteio::readFile(path, data);
+            QVERIFY2(!data.contains("eastern gate"), qPrintable(path));
+        }
+        QTextDocument back;
+        QVERIFY(docio::read(back, out, DocumentFormat::DOC, 4).ok());
+        QVERIFY(back.toPlainText().contains("Sealed plans for the eastern gate"));
+    }
+
+    void killedCopyLeavesNothingForLong()
+    {
+        if (m_office.isEmpty())
+            QSKIP("LibreOffice is not installed: the converters have nothing to run");
+        {
+            // Two copies of the program side by side.
+            TSettingsStore store;
+            store.writeBool("Options", "MultipleInstances", true);
+            QVERIFY(store.sync());
+        }
+        const QString doc = officeConvert(m_dir.filePath("source.rtf"), "doc:MS Word 97", m_dir.filePath("copies"));
+        QVERIFY(QFileInfo(doc).size() > 0);
+
+        // A copy that goes on running, with a conversion behind it.
+        QProcess running;
+        running.start(QUILLORA_BIN, {doc});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runFolderOf(running.processId()) + "office"), 120000);
+        const QString runningFolder = runFolderOf(running.processId());
+
+        // A copy killed in the middle of its conversion.
+        QProcess killed;
+        killed.start(QUILLORA_BIN, {doc});
+        QTRY_VERIFY_WITH_TIMEOUT(!runFolderOf(killed.processId()).isEmpty()
+                                     && !QDir(runFolderOf(killed.processId())).entryList({"convert-*"}, QDir::Dirs).isEmpty()
+                                     && officeWorksIn(runFolderOf(killed.processId())),
+                                 120000);
+        const QString leftover = runFolderOf(killed.processId());
+        killed.kill();
+        QVERIFY(killed.waitForFinished(30000));
+        QVERIFY(QFileInfo::exists(leftover + "office"));
+
+        // The next start, here a windowless conversion through LibreOffice.
+        QProcess next;
+        QDir().mkpath(m_dir.filePath("next"));
+        next.start(QUILLORA_BIN, {"--convert-to", "doc", "--outdir", m_dir.filePath("next"), m_dir.filePath("source.rtf")});
+        QVERIFY(next.waitForFinished(180000));
+        QVERIFY2(next.exitCode() == 0, next.readAllStandardError().constData());
+        QVERIFY(QFileInfo(m_dir.filePath("next/source.doc")).size() > 0);
+        QVERIFY2(!QFileInfo::exists(leftover), qPrintable(leftover));
+        QVERIFY(!officeWorksIn(leftover));
+        // What it made itself went when it ended; the running copy's folder
+        // and this test's own are untouched.
+        QCOMPARE(runFolderOf(next.processId()), QString());
+        QVERIFY(QFileInfo::exists(runningFolder + "office"));
+        QVERIFY(QFileInfo::exists(datafolders::runFolder()));
+
+        running.kill();
+        QVERIFY(running.waitForFinished(30000));
+        TRunFolder::removeAbandoned(datafolders::privateTempFolder(), converters::TConversion::stopRunsIn);
+        QVERIFY(!QFileInfo::exists(runningFolder));
+        QVERIFY(!officeWorksIn(runningFolder));
     }
 
     void commandLineWritesDoc()
