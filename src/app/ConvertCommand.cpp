@@ -327,15 +327,18 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
             const TSettingsStore store;
             TSettings settings;
             LoadOptions(store, settings, datafolders::applicationDataHome());
-            definition = settings.HighlighterFolder + definition;
+            // A name of the highlighter folder; when it is not there either,
+            // the message names the file as it was given.
+            if (QFileInfo::exists(settings.HighlighterFolder + definition))
+                definition = settings.HighlighterFolder + definition;
         }
         const TLexicalParser::LoadResult loaded = highlighter.LoadFromFile(definition);
         if (!loaded.ok()) {
-            err << loaded.failure << Qt::endl;
+            err << loaded.failureMessage() << Qt::endl;
             return 1;
         }
         if (!loaded.syntaxError.isEmpty())
-            err << definition << ": " << loaded.syntaxError << Qt::endl; // coloured with what was compiled
+            err << loaded.syntaxMessage() << Qt::endl; // coloured with what was compiled
         opt.highlighter = &highlighter;
     }
     return convertFiles(opt, out, err);

@@ -39,10 +39,10 @@ bool THighlighting::ApplyHighlighter(TDockableForm *doc, const QString &definiti
         doc->Highlighter = std::make_unique<TLexicalParser>();
     const TLexicalParser::LoadResult loaded = doc->Highlighter->LoadFromFile(m_settings.HighlighterFolder + definition);
     if (!loaded.syntaxError.isEmpty() && report)
-        report(loaded.syntaxError); // colouring goes on with what was compiled
+        report(loaded.syntaxMessage()); // colouring goes on with what was compiled
     if (!loaded.ok()) {
         if (report)
-            report(loaded.failure);
+            report(loaded.failureMessage());
         return false;
     }
     if (showBusy) {

@@ -3,15 +3,21 @@
 #include "textops/LineSort.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
 const QString kAny = QStringLiteral("Any");
 
 // The reading of a definition stops on these: a syntax error (shown, the
-// rules so far kept) or a failure from outside the parser.
-struct SyntaxError { QString text; };
+// rules so far kept) or a failure from outside the parser. `after`: what is
+// missing belongs after the token before, so a line break before the
+// offending token puts the error on the line before it.
+struct SyntaxError { QString text; bool after = false; };
 struct Failure { QString text; };
 
 QString invalidInteger(const QString &text)
@@ -19,21 +25,32 @@ QString invalidInteger(const QString &text)
     return QStringLiteral("'%1' is not a valid integer value").arg(text);
 }
 
-int toInt32(const QString &digits)
+int toInt32(QStringView digits)
 {
     bool ok = false;
     const qlonglong v = digits.toLongLong(&ok);
     if (!ok || digits.isEmpty() || v > 0x7FFFFFFFLL)
-        throw Failure{invalidInteger(digits)};
+        throw Failure{invalidInteger(digits.toString())};
     return int(v);
 }
 
-bool equalWord(const QString &a, const char *b)
+bool equalWord(QStringView a, const char *b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
+// A token of a definition being read: its text is a view of the joined
+// lines, which outlive the reading, so a large definition copies no text.
+struct Tok
+{
+    QString kind;
+    QStringView text;
+    int line, endLine;
+};
+
 } // namespace
+
+Q_DECLARE_TYPEINFO(Tok, Q_RELOCATABLE_TYPE);
 
 TLexicalParser::TLexicalParser()
 {
@@ -50,7 +67,18 @@ void TLexicalParser::Clear()
     Highlights.clear();
     for (QString &a : Alphabet)
         a.clear();
+    WideAlphabet.clear();
     compile();
+}
+
+QString TLexicalParser::LoadResult::located(const QString &text, int line) const
+{
+    if (text.isEmpty() || line <= 0)
+        return text;
+    QString bare = text;
+    if (bare.startsWith(QLatin1String("Error: ")))
+        bare.remove(0, 7);
+    return (file.isEmpty() ? QString() : file + QLatin1Char(':')) + QString::number(line) + QLatin1String(": ") + bare;
 }
 
 bool TLexicalParser::colorFromName(const QString &name, quint32 *value)
@@ -130,6 +158,10 @@ void TLexicalParser::compile()
     };
     for (int c = 0; c < 256; ++c)
         m_classOf[c] = Alphabet[c].isEmpty() ? -1 : idOf(Alphabet[c]);
+    m_wideClassOf.clear();
+    for (auto it = WideAlphabet.cbegin(); it != WideAlphabet.cend(); ++it)
+        if (!it->isEmpty())
+            m_wideClassOf.insert(it.key(), idOf(*it));
     m_transitionClass.clear();
     m_byState.clear();
     for (int i = 0; i < Transitions.size(); ++i) {
@@ -137,8 +169,19 @@ void TLexicalParser::compile()
         m_transitionClass << (r.ClassName == kAny ? -2 : idOf(r.ClassName));
         m_byState[r.FromState].transitions << i;
     }
-    for (int i = 0; i < TokenRules.size(); ++i)
+    m_words.clear();
+    m_words.reserve(TokenRules.size());
+    for (int i = 0; i < TokenRules.size(); ++i) {
         m_byState[TokenRules[i].State].tokenRules << i;
+        WordSet words;
+        words.exact.reserve(TokenRules[i].Words.size());
+        words.folded.reserve(TokenRules[i].Words.size());
+        for (const QString &w : TokenRules[i].Words) {
+            words.exact.insert(w);
+            words.folded.insert(w.toCaseFolded());
+        }
+        m_words << words;
+    }
 }
 
 const TRule1 *TLexicalParser::FindTransition(int &state, const QString &className, int context) const
@@ -158,13 +201,23 @@ const TRule2 *TLexicalParser::FindTokenRule(int state, QStringView text, int &co
     const auto it = m_byState.constFind(state);
     if (it == m_byState.cend())
         return nullptr;
-    const Qt::CaseSensitivity cs = IgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    QString word, folded; // made once a word list asks for them
     for (int index : it->tokenRules) {
         const TRule2 &r = TokenRules[index];
         if (r.Context != -1 && r.Context != context)
             continue;
-        if (!r.Words.isEmpty() && !r.Words.contains(text, cs))
-            continue;
+        if (!r.Words.isEmpty()) {
+            if (word.isNull())
+                word = text.toString();
+            if (IgnoreCase) {
+                if (folded.isNull())
+                    folded = word.toCaseFolded();
+                if (!m_words[index].folded.contains(folded))
+                    continue;
+            } else if (!m_words[index].exact.contains(word)) {
+                continue;
+            }
+        }
         if (r.NewContext != -1)
             context = r.NewContext;
         return &r;
@@ -209,7 +262,7 @@ void TLexicalParser::Scan(const QString &text, int &state, int &context, int off
     };
     while (b <= n) {
         const char16_t code = text.at(b - 1).unicode();
-        const int cls = code < 256 ? m_classOf[code] : -1;
+        const int cls = classOf(code);
         const TRule1 *move = nullptr;
         if (const auto it = m_byState.constFind(S); it != m_byState.cend()) {
             for (int index : it->transitions) {
@@ -253,7 +306,7 @@ void TLexicalParser::Scan(const QString &text, int &state, int &context, int off
     context = C;
 }
 
-QString TLexicalParser::refuseStallingRules()
+QString TLexicalParser::refuseStallingRules(const QList<int> &transitionLines, int *line)
 {
     // The fewest characters any token holds on reaching each state: a Back
     // above that could hand back what the token has not read, and a move
@@ -274,17 +327,21 @@ QString TLexicalParser::refuseStallingRules()
     }
     QString first;
     QList<TRule1> kept;
-    for (const TRule1 &r : std::as_const(Transitions)) {
+    for (qsizetype k = 0; k < Transitions.size(); ++k) {
+        const TRule1 &r = Transitions[k];
         QString why;
         if (r.ToState == 0 && r.Back == 0)
             why = QStringLiteral("Error: A1(%1, %2, 0) returns to state 0 without Back.").arg(r.FromState).arg(r.ClassName);
         else if (r.Back > 0 && depth.contains(r.FromState) && r.Back > depth.value(r.FromState))
             why = QStringLiteral("Error: A1(%1, %2, %3, %4) gives back more characters than a token in state %1 holds.")
                       .arg(r.FromState).arg(r.ClassName).arg(r.ToState).arg(r.Back);
-        if (why.isEmpty())
+        if (why.isEmpty()) {
             kept << r;
-        else if (first.isEmpty())
+        } else if (first.isEmpty()) {
             first = why;
+            if (line)
+                *line = transitionLines.value(k);
+        }
     }
     Transitions = kept;
     return first;
@@ -296,7 +353,10 @@ TLexicalParser::LoadResult TLexicalParser::LoadFromFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly)) {
         Clear();
         loadReadingRules();
-        return {QString(), QStringLiteral("Cannot open file %1").arg(path)};
+        LoadResult failed;
+        failed.failure = QStringLiteral("Cannot open file %1").arg(path);
+        failed.file = QFileInfo(path).fileName();
+        return failed;
     }
     return LoadFromText(file.readAll(), path);
 }
@@ -305,28 +365,55 @@ TLexicalParser::LoadResult TLexicalParser::LoadFromText(const QByteArray &bytes,
 {
     Clear();
     loadReadingRules();
+    // Definitions are UTF-8 (a byte-order mark is dropped); bytes that are
+    // not are read as Latin-1, as older definitions were written.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString decoded = utf8.decode(bytes);
+    if (utf8.hasError())
+        decoded = QString::fromLatin1(bytes);
     // Lines joined again with CR LF after each, the last one included.
     QString text;
-    for (const QString &line : linesort::splitLines(QString::fromLatin1(bytes)))
+    QList<int> lineStarts;
+    for (const QString &line : linesort::splitLines(decoded)) {
+        lineStarts << int(text.size());
         text += line + QLatin1String("\r\n");
+    }
+    // The line (from 1) of a 1-based position of the text.
+    auto lineOf = [&lineStarts](int position) {
+        return int(std::upper_bound(lineStarts.cbegin(), lineStarts.cend(), position - 1) - lineStarts.cbegin());
+    };
 
     QList<TToken> raw;
+    raw.reserve(text.size() / 8);
     int state = 0, context = 0;
     Scan(text, state, context, 0, {}, &raw);
-    struct Tok { QString kind, text; };
     QList<Tok> toks;
+    toks.reserve(raw.size());
     for (const TToken &t : std::as_const(raw)) {
-        const QString s = text.mid(t.StartPos - 1, t.EndPos - t.StartPos + 1);
+        const QStringView s = QStringView(text).mid(t.StartPos - 1, t.EndPos - t.StartPos + 1);
         if (t.Kind == QLatin1String("Comment"))
             continue;
         if (t.Kind.isEmpty() && (s == QLatin1String(" ") || s == QLatin1String("\r") || s == QLatin1String("\n")))
             continue;
-        toks.append({t.Kind, s});
+        toks.append({t.Kind, s, lineOf(t.StartPos), lineOf(t.EndPos)});
     }
     Clear();
 
     LoadResult result;
+    result.file = QFileInfo(path).fileName();
     qsizetype i = 0;
+    qsizetype statement = 0; // the first token of the statement being read
+    QList<int> transitionLines;
+    // The line an error at token k belongs to.
+    auto lineAt = [&](qsizetype k, bool after) {
+        if (toks.isEmpty())
+            return 1;
+        if (k >= toks.size())
+            return toks.last().endLine;
+        if (after && k > statement && toks[k].line > toks[k - 1].endLine)
+            return toks[k - 1].endLine;
+        return toks[k].line;
+    };
     auto at = [&](qsizetype k) -> const Tok & {
         if (k >= toks.size())
             throw Failure{QStringLiteral("List index out of bounds (%1)").arg(k)};
@@ -338,13 +425,15 @@ TLexicalParser::LoadResult TLexicalParser::LoadFromText(const QByteArray &bytes,
     };
     auto expect = [&](const char *kind, const char *txt, const char *error) {
         if (!is(i, kind, txt))
-            throw SyntaxError{QLatin1String(error)};
+            throw SyntaxError{QLatin1String(error), true};
         ++i;
     };
     auto number = [&]() {
         if (!is(i, "Number"))
             throw SyntaxError{QStringLiteral("Error: Integer Value expected.")};
-        return toInt32(at(i++).text);
+        const int value = toInt32(at(i).text);
+        ++i;
+        return value;
     };
     auto numberOrAny = [&]() {
         if (is(i, "Identifier") && at(i).text == kAny) {
@@ -356,24 +445,29 @@ TLexicalParser::LoadResult TLexicalParser::LoadFromText(const QByteArray &bytes,
     auto identifier = [&]() {
         if (!is(i, "Identifier"))
             throw SyntaxError{QStringLiteral("Error: Identifier expected.")};
-        return at(i++).text;
+        return at(i++).text.toString();
     };
     auto string = [&]() {
         if (!is(i, "String"))
             throw SyntaxError{QStringLiteral("Error: String expected.")};
-        const QString s = at(i++).text;
-        return s.mid(1, s.size() - 2);
+        const QStringView s = at(i++).text;
+        return s.mid(1, s.size() - 2).toString();
     };
+    // A character's code: its own for 'x' (above 255 too), modulo 256 for #n.
     auto character = [&]() -> int {
         if (is(i, "Sign"))
-            return at(i++).text.at(1).unicode() & 0xFF;
-        if (is(i, "Code"))
-            return toInt32(at(i++).text.mid(1)) & 0xFF;
+            return at(i++).text.at(1).unicode();
+        if (is(i, "Code")) {
+            const int code = toInt32(at(i).text.mid(1)) & 0xFF;
+            ++i;
+            return code;
+        }
         throw SyntaxError{QStringLiteral("Error: char expected.")};
     };
 
     try {
         while (i < toks.size()) {
+            statement = i;
             if (is(i, "String")) {
                 ++i;
                 continue;
@@ -408,6 +502,7 @@ TLexicalParser::LoadResult TLexicalParser::LoadFromText(const QByteArray &bytes,
                 expect("Bracket", ")", "Error: \")\" expected.");
                 expect("Semicolon", nullptr, "Error: \";\" expected.");
                 Transitions << r;
+                transitionLines << toks[statement].line;
             } else if (equalWord(word, "A2")) {
                 TRule2 r;
                 expect("Bracket", "(", "Error: \"(\" expected.");
@@ -434,7 +529,9 @@ TLexicalParser::LoadResult TLexicalParser::LoadFromText(const QByteArray &bytes,
                         break;
                     }
                 }
-                expect("Semicolon", nullptr, "Error: \";\" or \",\" expected.");
+                if (!is(i, "Semicolon"))
+                    throw SyntaxError{QStringLiteral("Error: \";\" or \",\" expected."), true};
+                ++i;
                 TokenRules << r;
             } else if (equalWord(word, "Highlight")) {
                 TTokenHighlight h;
@@ -443,10 +540,13 @@ TLexicalParser::LoadResult TLexicalParser::LoadFromText(const QByteArray &bytes,
                     const QString key = identifier();
                     auto colourValue = [&]() {
                         expect("Colon", nullptr, "Error: \":\" expected.");
-                        const QString name = identifier();
+                        if (!is(i, "Identifier"))
+                            throw SyntaxError{QStringLiteral("Error: Identifier expected.")};
+                        const QString name = at(i).text.toString();
                         quint32 v = 0;
                         if (!colorFromName(name, &v))
                             throw Failure{invalidInteger(QStringLiteral("cl") + name)};
+                        ++i;
                         return v;
                     };
                     if (equalWord(key, "TokenKind")) {
@@ -471,14 +571,16 @@ TLexicalParser::LoadResult TLexicalParser::LoadFromText(const QByteArray &bytes,
                                     style |= 4;
                                 else if (equalWord(s, "Strikeout"))
                                     style |= 8;
-                                else
+                                else {
+                                    --i; // the error is the name itself
                                     throw SyntaxError{QStringLiteral("Error: Identifier expected.")};
+                                }
                                 if (is(i, "Comma")) {
                                     ++i;
                                     continue;
                                 }
                                 if (!is(i, "Bracket", "]"))
-                                    throw SyntaxError{QStringLiteral("Error: \"]\" or \",\" expected.")};
+                                    throw SyntaxError{QStringLiteral("Error: \"]\" or \",\" expected."), true};
                                 break;
                             }
                         }
@@ -490,7 +592,7 @@ TLexicalParser::LoadResult TLexicalParser::LoadFromText(const QByteArray &bytes,
                         continue;
                     }
                     if (!is(i, "Bracket", ")"))
-                        throw SyntaxError{QStringLiteral("Error: \")\" or \",\" expected.")};
+                        throw SyntaxError{QStringLiteral("Error: \")\" or \",\" expected."), true};
                     ++i;
                     break;
                 }
@@ -506,14 +608,18 @@ TLexicalParser::LoadResult TLexicalParser::LoadFromText(const QByteArray &bytes,
                         ++i;
                         to = character();
                     }
-                    for (int c = from; c <= to; ++c)
-                        Alphabet[c] = word;
+                    for (int c = from; c <= to; ++c) {
+                        if (c < 256)
+                            Alphabet[c] = word;
+                        else
+                            WideAlphabet.insert(char16_t(c), word);
+                    }
                     if (is(i, "Comma")) {
                         ++i;
                         continue;
                     }
                     if (!is(i, "Semicolon"))
-                        throw SyntaxError{QStringLiteral("Error: \";\" or \",\" expected.")};
+                        throw SyntaxError{QStringLiteral("Error: \";\" or \",\" expected."), true};
                     ++i;
                     break;
                 }
@@ -521,16 +627,21 @@ TLexicalParser::LoadResult TLexicalParser::LoadFromText(const QByteArray &bytes,
         }
     } catch (const SyntaxError &e) {
         result.syntaxError = e.text;
+        result.syntaxLine = lineAt(i, e.after);
     } catch (const Failure &e) {
         // What was compiled stays in force, so it must be safe to scan too.
         result.failure = e.text;
-        refuseStallingRules();
+        result.failureLine = lineAt(i, false);
+        refuseStallingRules(transitionLines, nullptr);
         compile();
         return result;
     }
-    const QString refused = refuseStallingRules();
-    if (result.syntaxError.isEmpty())
+    int refusedLine = 0;
+    const QString refused = refuseStallingRules(transitionLines, &refusedLine);
+    if (result.syntaxError.isEmpty()) {
         result.syntaxError = refused;
+        result.syntaxLine = refusedLine;
+    }
     compile();
     FileName = path;
     return result;

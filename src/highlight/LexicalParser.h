@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,7 @@ struct TToken
     int EndPos = 0;
     QString Kind;
 };
+Q_DECLARE_TYPEINFO(TToken, Q_RELOCATABLE_TYPE);
 
 class TLexicalParser
 {
@@ -53,6 +55,8 @@ public:
     TLexicalParser();
 
     QString Alphabet[256];
+    // Classes of the characters above code 255 that a definition names.
+    QHash<char16_t, QString> WideAlphabet;
     QList<TRule1> Transitions;
     QList<TRule2> TokenRules;
     QList<TTokenHighlight> Highlights;
@@ -66,7 +70,16 @@ public:
     {
         QString syntaxError; // the first syntax error, shown to the user; rules before it stay
         QString failure;     // an error from outside the parser: loading stopped, FileName empty
+        int syntaxLine = 0, failureLine = 0; // lines of the definition, from 1; 0 none
+        QString file;        // the definition's file name, without its folder
         bool ok() const { return failure.isEmpty(); }
+        // The messages for the user: "cpp.syn:12: \":\" expected.", or the
+        // bare text when it belongs to no line (a file that cannot be opened).
+        QString syntaxMessage() const { return located(syntaxError, syntaxLine); }
+        QString failureMessage() const { return located(failure, failureLine); }
+
+    private:
+        QString located(const QString &text, int line) const;
     };
     LoadResult LoadFromFile(const QString &path);
     // The same from the file's text.
@@ -74,7 +87,7 @@ public:
 
     using ColourCallback = std::function<void(int start, int end, quint32 color, quint8 style)>;
     // Cuts the text into tokens from `state` and `context` (both updated).
-    // Characters above code 255 have no class.
+    // Characters above code 255 have the class WideAlphabet gives them, or none.
     void Scan(const QString &text, int &state, int &context, int offset, const ColourCallback &colour,
               QList<TToken> *tokens) const;
 
@@ -91,12 +104,21 @@ public:
 private:
     void loadReadingRules();
     void compile();
-    // Rules that could make a scan stand still; the message of the first, or empty.
-    QString refuseStallingRules();
+    // Rules that could make a scan stand still are dropped; the message of
+    // the first, or empty, and in *line the line of its statement.
+    QString refuseStallingRules(const QList<int> &transitionLines, int *line);
+    int classOf(char16_t code) const
+    {
+        if (code < 256)
+            return m_classOf[code];
+        const auto it = m_wideClassOf.constFind(code);
+        return it == m_wideClassOf.cend() ? -1 : *it;
+    }
 
     // Compiled: class ids per character, and per state the transitions and
     // token rules in statement order.
     int m_classOf[256];
+    QHash<char16_t, int> m_wideClassOf;
     QStringList m_classNames;
     int m_anyId = -1;
     struct StateRules {
@@ -105,4 +127,10 @@ private:
     };
     QHash<int, StateRules> m_byState;
     QList<int> m_transitionClass; // class id of each transition (-2 = Any)
+    // The word list of each token rule as sets, so that a definition with a
+    // great many keywords costs no more a token than one with a few.
+    struct WordSet {
+        QSet<QString> exact, folded;
+    };
+    QList<WordSet> m_words;
 };

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -67,6 +68,23 @@ class TestHighlighting : public QObject
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
         return typed;
+    }
+
+    // The texts of the message boxes shown while `action` runs; each is closed.
+    QStringList messagesDuring(const std::function<void()> &action)
+    {
+        QStringList seen;
+        QTimer watcher;
+        watcher.setInterval(20);
+        connect(&watcher, &QTimer::timeout, this, [&seen] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen << box->text();
+                box->close();
+            }
+        });
+        watcher.start();
+        action();
+        return seen;
     }
 
 private slots:
@@ -218,6 +236,31 @@ private slots:
         QVERIFY(!doc->isModified());
     }
 
+    void definitionMessagesNameFileAndLine()
+    {
+        const QString folder = m_dir.filePath("bad-defs/");
+        QDir().mkpath(folder);
+        QVERIFY(byteio::writeFileAtomically(folder + "bad.syn", "// Ünïcode comment\r\nProperty(Language, \"Bäd\");\r\n"
+                                                                "L: 'a'..'z';\r\nM 'b';\r\n"));
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        form.settings().HighlighterFolder = folder;
+        form.settings().ExtensionMap = {{"bad", "bad.syn"}, {"gone", "gone.syn"}};
+        const QString file = m_dir.filePath("notes.bad");
+        QVERIFY(byteio::writeFileAtomically(file, "abc"));
+        QCOMPARE(messagesDuring([&] { QVERIFY(openThroughDialog(form, file)); }),
+                 QStringList{"bad.syn:4: \":\" expected."});
+        // What was compiled before the error is used: its UTF-8 name included.
+        QCOMPARE(form.panel(5)->panelText(), QStringLiteral("Bäd"));
+        // A definition that is not there: its path as the program looked for it.
+        const QString other = m_dir.filePath("notes.gone");
+        QVERIFY(byteio::writeFileAtomically(other, "abc"));
+        QCOMPARE(messagesDuring([&] { QVERIFY(openThroughDialog(form, other)); }),
+                 QStringList{"Cannot open file " + folder + "gone.syn"});
+    }
+
     void underlineRedIsPlainRed()
     {
         const QString folder = m_dir.filePath("defs/");
@@ -293,6 +336,18 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 1);
         QVERIFY(p.readAllStandardError().contains("Cannot open file"));
+        // A relative path that is nowhere: named as it was given.
+        p.setWorkingDirectory(m_dir.path());
+        p.start(QUILLORA_BIN, {"--convert-to", "rtf", "--highlighter", "defs/nope.syn", "--outdir", m_dir.path(), source});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(p.readAllStandardError().trimmed(), QByteArray("Cannot open file defs/nope.syn"));
+        // A syntax error: the file and its line.
+        QVERIFY(byteio::writeFileAtomically(m_dir.filePath("odd.syn"), "L: 'a';\n\nA1(0, L 10);\n"));
+        p.start(QUILLORA_BIN, {"--convert-to", "rtf", "--highlighter", "odd.syn", "--outdir", m_dir.path(), source});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardError().trimmed(), QByteArray("odd.syn:3: \",\" expected."));
     }
 };
 

@@ -153,6 +153,83 @@ private slots:
         QCOMPARE(tokens(p, "ab"), (QStringList{"a:", "b:"}));
     }
 
+    void utf8AndLatin1Definitions()
+    {
+        TLexicalParser p;
+        // UTF-8: Cyrillic classes, words and names.
+        auto r = load(p, "Letter: 'a'..'z', 'А'..'Я', 'а'..'я', 'Ё', 'ё';\r\n"
+                         "Property(Language, \"Паскаль\");\r\n"
+                         "A1(0, Letter, 10); A1(10, Letter, 10);\r\n"
+                         "A2(10, Keyword) for \"начало\", \"ёлка\";\r\n"
+                         "Highlight(TokenKind: Keyword, Color: Red);\r\n");
+        QVERIFY2(r.ok() && r.syntaxError.isEmpty(), qPrintable(r.syntaxMessage() + r.failureMessage()));
+        QCOMPARE(p.Property("Language"), QStringLiteral("Паскаль"));
+        QCOMPARE(tokens(p, QStringLiteral("НАЧАЛО конец Ёлка")),
+                 (QStringList{"НАЧАЛО:Keyword", " :", "конец:", " :", "Ёлка:Keyword"}));
+        // Latin-1 when the bytes are no UTF-8.
+        r = load(p, "Property(Language, \"Caf\xE9\");\r\nL: '\xE9';");
+        QVERIFY(r.ok() && r.syntaxError.isEmpty());
+        QCOMPARE(p.Property("Language"), QStringLiteral("Café"));
+        QCOMPARE(p.Alphabet[0xE9], QStringLiteral("L"));
+        // The same letter written in UTF-8, after a byte-order mark.
+        r = load(p, "\xEF\xBB\xBFProperty(Language, \"Caf\xC3\xA9\");\r\nL: '\xC3\xA9';");
+        QVERIFY2(r.ok() && r.syntaxError.isEmpty(), qPrintable(r.syntaxMessage()));
+        QCOMPARE(p.Property("Language"), QStringLiteral("Café"));
+        QCOMPARE(p.Alphabet[0xE9], QStringLiteral("L"));
+    }
+
+    void messagesNameFileAndLine_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("class without colon")
+            << QByteArray("L: 'a';\r\n// a comment\r\nM 'b';") << "test.syn:3: \":\" expected.";
+        QTest::newRow("semicolon missing at the line's end")
+            << QByteArray("Property(X, \"Y\")\r\nL: 'a';") << "test.syn:1: \";\" expected.";
+        QTest::newRow("number on the next line") << QByteArray("L: 'a';\r\nA1(0, L,\r\n  x);")
+                                                 << "test.syn:3: Integer Value expected.";
+        QTest::newRow("after a string of two lines")
+            << QByteArray("Property(X, \"two\r\nlines\");\r\nA2(1, 2);") << "test.syn:3: Identifier expected.";
+        QTest::newRow("style name") << QByteArray("Highlight(TokenKind: K,\n Style: [Bold,\n Fat]);")
+                                    << "test.syn:3: Identifier expected.";
+        QTest::newRow("rule that stalls") << QByteArray("L: 'a';\r\nA1(0, L, 10);\r\nA1(10, L, 0);")
+                                          << "test.syn:3: A1(10, L, 0) returns to state 0 without Back.";
+        QTest::newRow("cut off by the end") << QByteArray("L: 'a';\r\nA1(0, L\r\n\r\n")
+                                            << "test.syn:2: List index out of bounds (9)";
+        QTest::newRow("unknown colour") << QByteArray("L: 'a';\rHighlight(TokenKind: K,\r Color: Mauve);")
+                                        << "test.syn:3: 'clMauve' is not a valid integer value";
+        QTest::newRow("number too large") << QByteArray("\n\nA1(0, L, 1,\n 99999999999);")
+                                          << "test.syn:4: '99999999999' is not a valid integer value";
+    }
+    void messagesNameFileAndLine()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        TLexicalParser p;
+        const auto r = load(p, text);
+        QCOMPARE(r.ok() ? r.syntaxMessage() : r.failureMessage(), message);
+        // A file that cannot be opened has no line: its path as it was given.
+        QCOMPARE(p.LoadFromFile("defs/../none.syn").failureMessage(), QStringLiteral("Cannot open file defs/../none.syn"));
+    }
+
+    void manyKeywords()
+    {
+        // Word lists are sets: the order of the rules still decides.
+        QByteArray text = "L: 'a'..'z', 'A'..'Z', '0'..'9'; A1(0, L, 10); A1(10, L, 10);\r\nA2(10, Many) for ";
+        for (int i = 0; i < 20000; ++i)
+            text += "\"word" + QByteArray::number(i) + "\", ";
+        text += "\"last\";\r\nA2(10, Other) for \"word7\", \"other\";\r\nA2(10, Plain);";
+        TLexicalParser p;
+        auto r = load(p, text);
+        QVERIFY2(r.ok() && r.syntaxError.isEmpty(), qPrintable(r.syntaxMessage()));
+        QCOMPARE(tokens(p, "word7 WORD19999 last other words"),
+                 (QStringList{"word7:Many", " :", "WORD19999:Many", " :", "last:Many", " :", "other:Other", " :",
+                              "words:Plain"}));
+        r = load(p, "Property(IgnoreCase, \"No\"); " + text);
+        QVERIFY(r.ok() && r.syntaxError.isEmpty());
+        QCOMPARE(tokens(p, "word7 WORD7"), (QStringList{"word7:Many", " :", "WORD7:Plain"}));
+    }
+
     void stringsAndComments()
     {
         TLexicalParser p;
