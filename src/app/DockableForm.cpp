@@ -59,8 +59,16 @@ TDockableForm::TDockableForm(QWidget *parent)
         Ruler->state().setMarginRight(qRound(20.0 * ppi / 96.0));
     }
 
+    Ruler->LeftIndentHint = QStringLiteral("Left indent");
+    Ruler->RightIndentHint = QStringLiteral("Right indent");
+    Ruler->FirstIndentHint = QStringLiteral("First line indent");
+    Ruler->BothIndentHint = QStringLiteral("Left indent");
+    Ruler->TabHint = QStringLiteral("Tab position");
+
     auto &events = Ruler->state().events;
     events.OnIndentChange = [this](int handle) { rulerIndentChanged(handle); };
+    events.OnIndentDblClick = [this](int) { emit paragraphDialogRequested(); };
+    events.OnTabDblClick = [this](int) { emit tabsDialogRequested(); };
     events.OnTabChange = [this](int index) { rulerTabChanged(index); };
     events.OnTabAdded = [this](int index) { rulerTabChanged(index); };
     events.OnMarginChange = [this](int) {
@@ -133,6 +141,14 @@ void TDockableForm::applySettings(const TSettings &settings)
     Editor->setDefAttributes(font);
 }
 
+void TDockableForm::setMeasureUnit(int unit)
+{
+    if (m_measureUnit == unit)
+        return;
+    m_measureUnit = unit;
+    selectionChanged();
+}
+
 void TDockableForm::initDocument(const TSettings &settings)
 {
     Format = docstatus::formatFromDefaultExt(settings.DefaultExt);
@@ -200,6 +216,7 @@ void TDockableForm::selectionChanged()
     const double s = rulerbind::pixelsPerPoint(num, den, pixelsPerInch());
     PixelsPerPoint = s;
     TRulerState &ruler = Ruler->state();
+    ruler.RulerDist = rulerbind::rulerStep(m_measureUnit, num, den, pixelsPerInch());
     ruler.DefaultTabPos = Editor->defaultTabWidth() * s;
 
     const TParaAttributes para = Editor->paraAttributes();

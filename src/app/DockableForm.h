@@ -49,6 +49,8 @@ public:
     // An empty document: save format from "DefaultExt", mode 1 and no
     // passphrase, the settings applied, and not modified.
     void initDocument(const TSettings &settings);
+    // The unit of the ruler's scale: 0 centimetres, 1 inches (as "MeasureUnit").
+    void setMeasureUnit(int unit);
 
     // The hand tool: dragging moves the document with the pointer.
     void setHandTool(bool on);
@@ -76,6 +78,10 @@ signals:
     void insertModeChanged(bool insertMode);
     // The window's own close button (while it floats): the set decides.
     void closeRequested();
+    // Double clicks on the ruler: an indent handle asks for the Paragraph
+    // dialog, a tab marker for the Tabs dialog.
+    void paragraphDialogRequested();
+    void tabsDialogRequested();
 
 protected:
     QString shortNameFor(const QString &path) const override;
@@ -98,4 +104,5 @@ private:
     bool m_hand = false, m_handDragging = false;
     QPoint m_lastMouse;
     QPoint m_blockStart;
+    int m_measureUnit = 0;
 };

@@ -155,8 +155,10 @@ void TMainForm::ApplySettings()
     m_panels[2]->setFixedWidth(m_pageCounting->isActive() ? panelWidth(100, 100) : 0);
     m_panels[2]->setVisible(m_pageCounting->isActive());
     m_autosave->setInterval(m_settings.AutoSaveInterval);
-    for (TDockableForm *doc : m_documents->DocumentList())
+    for (TDockableForm *doc : m_documents->DocumentList()) {
         doc->applySettings(m_settings);
+        doc->setMeasureUnit(m_print.MeasureUnit);
+    }
     // Changing a window flag hides the window: only when it really changes,
     // and shown again at once.
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != m_settings.StayOnTop) {
@@ -379,6 +381,12 @@ void TMainForm::watchDocument(TDockableForm *doc)
             forActive([this](bool modified) { m_panels[3]->setPanelText(docstatus::modifiedPanel(modified)); }));
     connect(doc, &TDockableForm::insertModeChanged, this,
             forActive([this](bool insert) { m_panels[4]->setPanelText(docstatus::insertPanel(insert)); }));
+    doc->setMeasureUnit(m_print.MeasureUnit);
+    // The Paragraph and Tabs commands, asked for by the ruler's double clicks.
+    connect(doc, &TDockableForm::paragraphDialogRequested, this,
+            [this] { m_actions->action(QStringLiteral("EditParagraph"))->trigger(); });
+    connect(doc, &TDockableForm::tabsDialogRequested, this,
+            [this] { m_actions->action(QStringLiteral("FormatTabs"))->trigger(); });
     doc->Editor->installEventFilter(this);
     doc->Editor->viewport()->installEventFilter(this);
     doc->Editor->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -18,6 +18,12 @@ double pixelsPerPoint(int numerator, int denominator, int pixelsPerInch)
     return zoom(numerator, denominator) * 4.0 / 3.0 * (pixelsPerInch / 96.0);
 }
 
+double rulerStep(int measureUnit, int numerator, int denominator, int pixelsPerInch)
+{
+    const double perUnit = measureUnit == 1 ? pixelsPerInch : pixelsPerInch / 2.54;
+    return zoom(numerator, denominator) * perUnit / 4.0;
+}
+
 TIndentsPx toRuler(const TIndentsPt &p, double s, const TRulerFrame &f)
 {
     return {p.first * s + f.leftEdge(), (p.first + p.left) * s + f.leftEdge(), f.rightEdge() - p.right * s};

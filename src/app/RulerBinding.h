@@ -10,6 +10,11 @@ namespace rulerbind {
 // S = (numerator / denominator) * 4/3 * (dpi / 96); a zoom term of 0 counts as 1.
 double pixelsPerPoint(int numerator, int denominator, int pixelsPerInch);
 
+// The ruler's scale step: a quarter inch (unit 1) or a quarter centimetre
+// (unit 0) of the page, in screen pixels at the zoom, so that the numbers
+// stand a whole unit of the page apart at every zoom.
+double rulerStep(int measureUnit, int numerator, int denominator, int pixelsPerInch);
+
 struct TRulerFrame {
     int clientWidth = 0;
     int marginLeft = 0, marginRight = 0;

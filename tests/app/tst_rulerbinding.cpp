@@ -29,6 +29,29 @@ private slots:
         QVERIFY(qFuzzyCompare(rulerbind::pixelsPerPoint(num, den, dpi), s));
     }
 
+    // A scale step is a quarter of the unit, so numbers stand a unit apart.
+    void rulerStep_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("num");
+        QTest::addColumn<int>("den");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<double>("step");
+        QTest::newRow("centimetres, no zoom") << 0 << 0 << 0 << 96 << 96 / 2.54 / 4;
+        QTest::newRow("centimetres, 200%") << 0 << 2 << 1 << 96 << 2 * 96 / 2.54 / 4;
+        QTest::newRow("inches, 100%") << 1 << 1 << 1 << 96 << 24.0;
+        QTest::newRow("inches, 50% at 144 dpi") << 1 << 1 << 2 << 144 << 18.0;
+    }
+    void rulerStep()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, num);
+        QFETCH(int, den);
+        QFETCH(int, dpi);
+        QFETCH(double, step);
+        QVERIFY(qFuzzyCompare(rulerbind::rulerStep(unit, num, den, dpi), step));
+    }
+
     // What the ruler shows for a paragraph reads back as the same paragraph,
     // at any zoom, so refreshing the ruler never shifts an indent.
     void indentsRoundTrip_data()
