@@ -1,7 +1,9 @@
 #include "BlockLayout.h"
 
+#include "ParagraphLines.h"
 #include "PlainText.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -13,12 +15,20 @@
 #include <QTextObjectInterface>
 #include <QTextCursor>
 #include <QTextTable>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// How far a long paragraph is laid out at first (enough for a screen or two),
+// how long the text must be left alone before the rest follows, and how long
+// each step of that takes (milliseconds).
+constexpr double kFirstReach = 3000;
+constexpr int kCompletionPause = 250;
+constexpr int kCompletionSlice = 8;
 
 // Each cell once, row by row, where it starts (a span covers the rest): the
 // order the table geometry keeps its cell rectangles in.
@@ -76,7 +86,10 @@ private:
 TBlockLayout::TBlockLayout(QTextDocument *document)
     : QAbstractTextDocumentLayout(document)
     , m_images(new TImageObject(this))
+    , m_completion(new QTimer(this))
 {
+    m_completion->setSingleShot(true);
+    connect(m_completion, &QTimer::timeout, this, &TBlockLayout::completeSome);
     registerHandler(QTextFormat::ImageObject, m_images);
     relayoutAll();
 }
@@ -160,7 +173,72 @@ void TBlockLayout::ensureLaidOut(const QTextBlock &block) const
         layoutBlock(block);
 }
 
-double TBlockLayout::layoutText(const QTextBlock &block, double x, double availWidth) const
+bool TBlockLayout::isLong(const QTextBlock &block) const
+{
+    if (block.length() <= TParagraphLines::LongParagraph || document()->textWidth() <= 0)
+        return false;
+    // Pictures are sized by the document's own handler, which a layout of
+    // a window of text never asks: such paragraphs stay whole.
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+            return false;
+    return true;
+}
+
+template<typename Extend>
+bool TBlockLayout::extendLong(const QTextBlock &block, Extend extend) const
+{
+    TParagraphLines *lines = longLines(block);
+    if (!lines || lines->complete() || !extend(*lines))
+        return false;
+    const size_t n = size_t(block.blockNumber());
+    const double h = lines->height() + block.blockFormat().bottomMargin();
+    if (n < m_heights.size() && h != m_heights[n] && !tableOf(block)) {
+        m_heights[n] = h;
+        m_dirtyFrom = std::min(m_dirtyFrom, n);
+        scheduleSizeCheck();
+    }
+    return true;
+}
+
+void TBlockLayout::scheduleCompletion() const
+{
+    m_completion->start(kCompletionPause);
+}
+
+// Long paragraphs are laid out only as far as they are shown or asked for;
+// once the text is left alone, the rest of their lines are made a little at
+// a time.
+void TBlockLayout::completeSome()
+{
+    QElapsedTimer spent;
+    spent.start();
+    QTextDocument *doc = document();
+    for (size_t n = 0; n < m_long.size(); ++n) {
+        TParagraphLines *lines = m_long[n].get();
+        if (!lines || lines->complete())
+            continue;
+        const QTextBlock b = doc->findBlockByNumber(int(n));
+        ensureTops();
+        const double from = m_tops[n] + lines->pieces().back().top + lines->pieces().back().height;
+        while (!lines->complete() && spent.elapsed() < kCompletionSlice)
+            extendLong(b, [](TParagraphLines &l) { return l.extend(2); });
+        ensureTops();
+        Q_EMIT update(QRectF(0, from, 1e9, 1e9));
+        if (!lines->complete() || spent.elapsed() >= kCompletionSlice) {
+            m_completion->start(0);
+            return;
+        }
+    }
+}
+
+TParagraphLines *TBlockLayout::longLines(const QTextBlock &block) const
+{
+    const int n = block.blockNumber();
+    return n >= 0 && size_t(n) < m_long.size() ? m_long[size_t(n)].get() : nullptr;
+}
+
+double TBlockLayout::layoutText(const QTextBlock &block, double x, double availWidth, const Edit *edit, bool whole) const
 {
     QTextLayout *tl = block.layout();
     const QTextBlockFormat bf = block.blockFormat();
@@ -170,8 +248,6 @@ double TBlockLayout::layoutText(const QTextBlock &block, double x, double availW
     if (!bf.tabPositions().isEmpty())
         option.setTabs(bf.tabPositions());
     option.setWrapMode(document()->textWidth() > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    tl->setTextOption(option);
-    tl->setFont(document()->defaultFont());
 
     const double indentStep = document()->indentWidth();
     double left = bf.leftMargin() + bf.indent() * indentStep;
@@ -181,6 +257,53 @@ double TBlockLayout::layoutText(const QTextBlock &block, double x, double availW
     double y = bf.topMargin();
     if (m_pageBreakSpace > 0 && (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
         y += m_pageBreakSpace;
+    auto lineHeight = [bf](const QTextLine &line) {
+        switch (bf.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight: return line.height() * bf.lineHeight() / 100.0;
+        case QTextBlockFormat::FixedHeight: return bf.lineHeight();
+        case QTextBlockFormat::MinimumHeight: return qMax(bf.lineHeight(), line.height());
+        case QTextBlockFormat::LineDistanceHeight: return line.height() + bf.lineHeight();
+        default: return line.height();
+        }
+    };
+
+    const int n = block.blockNumber();
+    if (n >= 0 && size_t(n) < m_long.size()) {
+        if (isLong(block)) {
+            // The block's own layout stays empty: Qt's code that finds no
+            // lines there asks us.
+            tl->clearLayout();
+            TParagraphLines::Style style;
+            style.font = document()->defaultFont();
+            style.option = option;
+            style.formats = block.textFormats();
+            style.x = x;
+            style.width = availWidth;
+            style.left = left;
+            style.right = right;
+            style.firstIndent = bf.textIndent();
+            style.top = y;
+            style.lineHeight = lineHeight;
+            auto lines = std::make_unique<TParagraphLines>();
+            const QString text = block.text();
+            if (edit)
+                lines->relayout(text, style, edit->before, edit->editStart, edit->editEnd, edit->after, edit->validFrom,
+                                edit->shift);
+            else
+                lines->layout(text, style, whole ? 1e300 : kFirstReach);
+            if (whole)
+                lines->extendToY(1e300);
+            const double h = lines->height() + bf.bottomMargin();
+            m_long[size_t(n)] = std::move(lines);
+            if (!whole && !m_long[size_t(n)]->complete())
+                scheduleCompletion();
+            return h;
+        }
+        m_long[size_t(n)].reset();
+    }
+
+    tl->setTextOption(option);
+    tl->setFont(document()->defaultFont());
     bool first = true;
     tl->beginLayout();
     for (;;) {
@@ -190,29 +313,21 @@ double TBlockLayout::layoutText(const QTextBlock &block, double x, double availW
         const double indent = first ? bf.textIndent() : 0;
         line.setLineWidth(qMax(1.0, availWidth - left - right - indent));
         line.setPosition(QPointF(x + left + indent, y));
-        double h = line.height();
-        switch (bf.lineHeightType()) {
-        case QTextBlockFormat::ProportionalHeight: h = line.height() * bf.lineHeight() / 100.0; break;
-        case QTextBlockFormat::FixedHeight: h = bf.lineHeight(); break;
-        case QTextBlockFormat::MinimumHeight: h = qMax(bf.lineHeight(), line.height()); break;
-        case QTextBlockFormat::LineDistanceHeight: h = line.height() + bf.lineHeight(); break;
-        default: break;
-        }
-        y += h;
+        y += lineHeight(line);
         first = false;
     }
     tl->endLayout();
     return y + bf.bottomMargin();
 }
 
-void TBlockLayout::layoutBlock(const QTextBlock &block) const
+void TBlockLayout::layoutBlock(const QTextBlock &block, const Edit *edit) const
 {
     if (QTextTable *table = tableOf(block)) {
         layoutTable(table);
         return;
     }
     const double margin = document()->documentMargin();
-    const double h = layoutText(block, margin, width() - 2 * margin);
+    const double h = layoutText(block, margin, width() - 2 * margin, edit);
     const int n = block.blockNumber();
     if (n >= 0 && size_t(n) < m_heights.size()) {
         if (h != m_heights[n]) {
@@ -284,7 +399,8 @@ void TBlockLayout::layoutTable(QTextTable *table) const
             const QTextBlock b = it.currentBlock();
             if (!b.isValid())
                 continue;
-            const double h = layoutText(b, colX[c] + pad, qMax(1.0, info.width - 2 * pad));
+            // A cell's height is its table's: its lines are made whole.
+            const double h = layoutText(b, colX[c] + pad, qMax(1.0, info.width - 2 * pad), nullptr, true);
             info.blocks << std::make_pair(b.blockNumber(), y);
             info.heights << h;
             y += h;
@@ -377,6 +493,8 @@ void TBlockLayout::relayoutAll()
     const size_t count = size_t(document()->blockCount());
     m_heights.assign(count, 0);
     m_laidOut.assign(count, 0);
+    m_long.clear();
+    m_long.resize(count);
     m_dirtyFrom = 0;
     m_tables.clear();
     size_t i = 0;
@@ -440,12 +558,33 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
         relayoutAndAnnounce();
         return;
     }
+    // The lines of long paragraphs the edit touched: the one it starts in,
+    // and the one that held the text after the removed part (the same one
+    // when no paragraph mark came or went).
+    const int last = lastBlock.isValid() ? lastBlock.blockNumber() : blocks - 1;
+    const int removedMarks = (last - first) - delta;
+    std::unique_ptr<TParagraphLines> head = std::move(m_long[size_t(first)]);
+    std::unique_ptr<TParagraphLines> tailOwned;
+    TParagraphLines *tail = head.get();
+    if (removedMarks != 0) {
+        tail = nullptr;
+        if (removedMarks > 0 && size_t(first + removedMarks) < m_long.size()) {
+            tailOwned = std::move(m_long[size_t(first + removedMarks)]);
+            tail = tailOwned.get();
+        }
+    }
     if (delta > 0) {
         m_heights.insert(m_heights.begin() + first + 1, size_t(delta), 0.0);
         m_laidOut.insert(m_laidOut.begin() + first + 1, size_t(delta), char(0));
+        std::vector<std::unique_ptr<TParagraphLines>> none(static_cast<size_t>(delta));
+        m_long.insert(m_long.begin() + first + 1, std::make_move_iterator(none.begin()),
+                      std::make_move_iterator(none.end()));
     } else if (delta < 0) {
         m_heights.erase(m_heights.begin() + first + 1, m_heights.begin() + first + 1 - delta);
         m_laidOut.erase(m_laidOut.begin() + first + 1, m_laidOut.begin() + first + 1 - delta);
+        for (int i = 0; i < -delta; ++i)
+            m_long[size_t(first + 1 + i)].reset();
+        m_long.erase(m_long.begin() + first + 1, m_long.begin() + first + 1 - delta);
     }
     m_dirtyFrom = std::min(m_dirtyFrom, size_t(first));
     if (delta != 0 && !m_tables.empty()) {
@@ -462,8 +601,28 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
     // A typing-sized change is laid out at once; a large one (a new width, a
     // pasted chapter) gets estimates, and its blocks are laid out as they are
     // painted or asked for.
-    const int last = lastBlock.isValid() ? lastBlock.blockNumber() : blocks - 1;
     const bool eager = last - first < 64;
+    // Long paragraphs at either end of the edit keep the lines the edit
+    // cannot have changed.
+    Edit headEdit, tailEdit;
+    if (head && firstBlock.isValid()) {
+        headEdit.before = head.get();
+        headEdit.editStart = from - firstBlock.position();
+        headEdit.editEnd = qMin(firstBlock.length() - 1, from + charsAdded - firstBlock.position());
+    }
+    if (tail && lastBlock.isValid()) {
+        // The text after the edit is the same in the old paragraph and in
+        // the new one: count it from the end.
+        const int after = lastBlock.position() + lastBlock.length() - 1 - (from + charsAdded);
+        Edit &e = last == first ? headEdit : tailEdit;
+        e.editEnd = from + charsAdded - lastBlock.position();
+        e.after = tail;
+        e.validFrom = tail->length() - after;
+        e.shift = e.editEnd - e.validFrom;
+        if (after < 0 || e.validFrom < 0) // not the text it was: nothing to keep
+            e.after = nullptr;
+    }
+    const double heightBefore = size_t(first) < m_heights.size() ? m_heights[size_t(first)] : -1;
     QTextTable *lastTable = nullptr;
     for (QTextBlock b = firstBlock.isValid() ? firstBlock : doc->begin(); b.isValid() && b != end; b = b.next()) {
         if (QTextTable *table = tableOf(b)) {
@@ -475,17 +634,30 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
             continue;
         }
         if (eager) {
-            layoutBlock(b);
+            const int n = b.blockNumber();
+            const bool headKept = n == first && (headEdit.before || headEdit.after);
+            layoutBlock(b, headKept ? &headEdit : n == last && tailEdit.after ? &tailEdit : nullptr);
         } else {
             const int n = b.blockNumber();
             b.clearLayout();
             m_laidOut[n] = 0;
+            m_long[size_t(n)].reset();
             m_heights[n] = estimate(b);
         }
     }
+    if (m_completion->isActive())
+        scheduleCompletion();
     ensureTops();
     const double top = size_t(first) < m_tops.size() ? m_tops[first] : 0;
-    Q_EMIT update(QRectF(0, top, 1e9, 1e9));
+    const TParagraphLines *lines = eager && first == last && delta == 0 ? m_long[size_t(first)].get() : nullptr;
+    if (lines && m_heights[size_t(first)] == heightBefore && lines->piecesMade() > 0) {
+        // An edit inside a long paragraph that kept its height: only the
+        // lines made again look different.
+        const auto [from, to] = lines->madeSpan();
+        Q_EMIT update(QRectF(0, top + from, 1e9, to - from));
+    } else {
+        Q_EMIT update(QRectF(0, top, 1e9, 1e9));
+    }
     const QSizeF size = documentSize();
     if (size != m_lastSize) {
         m_lastSize = size;
@@ -560,19 +732,42 @@ int TBlockLayout::hitTable(QTextTable *table, double top, const QPointF &point, 
         }
         if (!target.isValid())
             return cell.firstPosition();
-        QTextLayout *tl = target.layout();
         const double y = p.y() - g->blocks.value(target.blockNumber()).top();
-        if (!tl || tl->lineCount() == 0)
-            return target.position();
-        QTextLine line = tl->lineAt(tl->lineCount() - 1);
-        for (int i = 0; i < tl->lineCount(); ++i)
-            if (y < tl->lineAt(i).y() + tl->lineAt(i).height()) {
-                line = tl->lineAt(i);
-                break;
-            }
-        return target.position() + line.xToCursor(p.x());
+        return positionInBlock(target, QPointF(p.x(), y), Qt::FuzzyHit);
     }
     return table->firstPosition();
+}
+
+int TBlockLayout::positionInBlock(const QTextBlock &b, const QPointF &point, Qt::HitTestAccuracy accuracy) const
+{
+    QTextLine line;
+    double top = 0;
+    int offset = 0;
+    extendLong(b, [&](TParagraphLines &l) { return l.extendToY(point.y()); });
+    if (const TParagraphLines *lines = longLines(b)) {
+        const TParagraphLines::Line l = lines->lineAtY(point.y());
+        line = l.line;
+        top = l.top;
+        offset = l.textOffset;
+    } else if (QTextLayout *tl = b.layout(); tl && tl->lineCount() > 0) {
+        line = tl->lineAt(tl->lineCount() - 1);
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine l = tl->lineAt(i);
+            if (point.y() < l.y() + l.height()) {
+                line = l;
+                break;
+            }
+        }
+    }
+    if (!line.isValid())
+        return b.position();
+    const double y = point.y() - top;
+    if (accuracy == Qt::ExactHit) {
+        const QRectF r = line.naturalTextRect();
+        if (point.x() < r.left() || point.x() > r.right() || y < line.y() || y > line.y() + line.height())
+            return -1;
+    }
+    return b.position() + offset + line.xToCursor(point.x());
 }
 
 int TBlockLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
@@ -597,25 +792,8 @@ int TBlockLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) co
         ensureTops();
         return hitTable(table, m_tops[document()->findBlock(table->firstPosition()).blockNumber()], point, accuracy);
     }
-    QTextLayout *tl = b.layout();
     ensureTops();
-    const double y = point.y() - m_tops[n];
-    if (!tl || tl->lineCount() == 0)
-        return b.position();
-    QTextLine line = tl->lineAt(tl->lineCount() - 1);
-    for (int i = 0; i < tl->lineCount(); ++i) {
-        const QTextLine l = tl->lineAt(i);
-        if (y < l.y() + l.height()) {
-            line = l;
-            break;
-        }
-    }
-    if (accuracy == Qt::ExactHit) {
-        const QRectF r = line.naturalTextRect();
-        if (point.x() < r.left() || point.x() > r.right() || y < line.y() || y > line.y() + line.height())
-            return -1;
-    }
-    return b.position() + line.xToCursor(point.x());
+    return positionInBlock(b, QPointF(point.x(), point.y() - m_tops[n]), accuracy);
 }
 
 void TBlockLayout::draw(QPainter *painter, const PaintContext &context)
@@ -639,6 +817,9 @@ void TBlockLayout::draw(QPainter *painter, const PaintContext &context)
                 layoutBlock(b);
                 changed = true;
             }
+            const double top = m_tops[b.blockNumber()];
+            if (extendLong(b, [&](TParagraphLines &l) { return l.extendToY(clip.bottom() - top); }))
+                changed = true;
         }
         ensureTops();
         const int again = blockAtY(clip.top());
@@ -677,8 +858,9 @@ void TBlockLayout::draw(QPainter *painter, const PaintContext &context)
 void TBlockLayout::drawBlock(QPainter *painter, const QTextBlock &b, const QPointF &offset, const QRectF &clip,
                              const PaintContext &context) const
 {
+    const TParagraphLines *lines = longLines(b);
     QTextLayout *tl = b.layout();
-    if (!tl)
+    if (!tl && !lines)
         return;
     QList<QTextLayout::FormatRange> selections;
     const int bpos = b.position(), blen = b.length();
@@ -688,18 +870,91 @@ void TBlockLayout::drawBlock(QPainter *painter, const QTextBlock &b, const QPoin
         if (end > start)
             selections << QTextLayout::FormatRange{start, end - start, s.format};
     }
-    tl->draw(painter, offset, selections, clip);
+    if (lines)
+        lines->draw(painter, offset, selections, clip);
+    else
+        tl->draw(painter, offset, selections, clip);
     // List items: the label in the space before the first line.
-    if (b.textList() && tl->lineCount() > 0) {
-        const QTextLine line = tl->lineAt(0);
+    const QTextLine firstLine = lines ? lines->lineAt(0).line : tl->lineCount() > 0 ? tl->lineAt(0) : QTextLine();
+    if (b.textList() && firstLine.isValid()) {
+        const double top = lines ? lines->lineAt(0).top : 0;
         const QString label = plaintext::listLabel(b);
         QFontMetricsF fm(b.charFormat().font(), painter->device());
         painter->setFont(b.charFormat().font());
-        const double x = line.x() - fm.horizontalAdvance(label) - fm.horizontalAdvance(QLatin1Char(' '));
-        painter->drawText(QPointF(qMax(0.0, x), offset.y() + line.y() + line.ascent()), label);
+        const double x = firstLine.x() - fm.horizontalAdvance(label) - fm.horizontalAdvance(QLatin1Char(' '));
+        painter->drawText(QPointF(qMax(0.0, x), offset.y() + top + firstLine.y() + firstLine.ascent()), label);
     }
-    if (context.cursorPosition >= bpos && context.cursorPosition < bpos + blen)
-        tl->drawCursor(painter, offset, context.cursorPosition - bpos, 1);
+    if (context.cursorPosition >= bpos && context.cursorPosition < bpos + blen) {
+        if (lines)
+            lines->drawCursor(painter, offset, context.cursorPosition - bpos, 1);
+        else
+            tl->drawCursor(painter, offset, context.cursorPosition - bpos, 1);
+    }
+}
+
+static TBlockLayout *ownerOf(const QTextBlock &block)
+{
+    return block.isValid() && block.document() ? qobject_cast<TBlockLayout *>(block.document()->documentLayout())
+                                               : nullptr;
+}
+
+bool TBlockLayout::keepsOwnLines(const QTextBlock &block)
+{
+    const TBlockLayout *layout = ownerOf(block);
+    if (!layout)
+        return false;
+    layout->ensureLaidOut(block);
+    return layout->longLines(block) != nullptr;
+}
+
+const TParagraphLines *TBlockLayout::paragraphLines(const QTextBlock &block)
+{
+    const TBlockLayout *layout = ownerOf(block);
+    return layout ? layout->longLines(block) : nullptr;
+}
+
+int TBlockLayout::lineCount(const QTextBlock &block)
+{
+    if (const TBlockLayout *layout = ownerOf(block)) {
+        layout->ensureLaidOut(block);
+        layout->extendLong(block, [](TParagraphLines &l) { return l.extendToY(1e300); });
+        if (const TParagraphLines *lines = layout->longLines(block))
+            return lines->lineCount();
+    }
+    return block.isValid() && block.layout() ? block.layout()->lineCount() : 0;
+}
+
+TBlockLayout::Line TBlockLayout::lineAt(const QTextBlock &block, int number)
+{
+    if (const TBlockLayout *layout = ownerOf(block)) {
+        layout->ensureLaidOut(block);
+        layout->extendLong(block, [number](TParagraphLines &l) { return l.extendToLine(number); });
+        if (const TParagraphLines *lines = layout->longLines(block)) {
+            const TParagraphLines::Line l = lines->lineAt(number);
+            return Line{l.line, l.textOffset, l.top, l.number};
+        }
+    }
+    QTextLayout *tl = block.isValid() ? block.layout() : nullptr;
+    if (!tl || number < 0 || number >= tl->lineCount())
+        return {};
+    return Line{tl->lineAt(number), 0, 0, number};
+}
+
+TBlockLayout::Line TBlockLayout::lineForPosition(const QTextBlock &block, int position)
+{
+    if (const TBlockLayout *layout = ownerOf(block)) {
+        layout->ensureLaidOut(block);
+        layout->extendLong(block, [position](TParagraphLines &l) { return l.extendToPosition(position); });
+        if (const TParagraphLines *lines = layout->longLines(block)) {
+            const TParagraphLines::Line l = lines->lineForPosition(position);
+            return Line{l.line, l.textOffset, l.top, l.number};
+        }
+    }
+    QTextLayout *tl = block.isValid() ? block.layout() : nullptr;
+    if (!tl)
+        return {};
+    const QTextLine line = tl->lineForTextPosition(position);
+    return line.isValid() ? Line{line, 0, 0, line.lineNumber()} : Line{};
 }
 
 void TBlockLayout::drawTable(QPainter *painter, QTextTable *table, double top, const PaintContext &context) const
@@ -729,6 +984,28 @@ void TBlockLayout::drawTable(QPainter *painter, QTextTable *table, double top, c
                 drawBlock(painter, b, QPointF(0, top + g->blocks.value(b.blockNumber()).top()), clip, context);
         }
     }
+}
+
+
+TBlockLayout::Line TBlockLayout::lineAtY(const QTextBlock &block, double y)
+{
+    if (const TBlockLayout *layout = ownerOf(block)) {
+        layout->ensureLaidOut(block);
+        layout->extendLong(block, [y](TParagraphLines &l) { return l.extendToY(y); });
+        if (const TParagraphLines *lines = layout->longLines(block)) {
+            const TParagraphLines::Line l = lines->lineAtY(y);
+            return Line{l.line, l.textOffset, l.top, l.number};
+        }
+    }
+    QTextLayout *tl = block.isValid() ? block.layout() : nullptr;
+    if (!tl || tl->lineCount() == 0)
+        return {};
+    for (int i = 0; i < tl->lineCount(); ++i) {
+        const QTextLine l = tl->lineAt(i);
+        if (y < l.y() + l.height())
+            return Line{l, 0, 0, i};
+    }
+    return Line{tl->lineAt(tl->lineCount() - 1), 0, 0, tl->lineCount() - 1};
 }
 
 #include "BlockLayout.moc"

@@ -7,10 +7,16 @@
 #include <QRectF>
 
 #include <map>
+#include <memory>
 #include <vector>
 
+#include <QTextBlock>
+#include <QTextLine>
+
 class QTextTable;
+class QTimer;
 class TImageObject;
+class TParagraphLines;
 
 // The editor's layout for documents without tables: blocks one under the
 // other, each laid out by its own QTextLayout. An edit lays out again only
@@ -40,6 +46,35 @@ public:
     void setPageBreakSpace(double space);
     double pageBreakSpace() const { return m_pageBreakSpace; }
 
+    // A display line of a block, wherever it is kept (a long paragraph
+    // keeps its lines in pieces of its own, not in the block's layout).
+    struct Line
+    {
+        QTextLine line;     // invalid when there is none
+        int textOffset = 0; // block position of its layout's first character
+        double top = 0;     // y of its layout's origin, relative to the block's top
+        int number = -1;    // within the block
+        bool isValid() const { return line.isValid(); }
+        int start() const { return textOffset + line.textStart(); } // block position
+        int length() const { return line.textLength(); }
+        // x of a block position on the line
+        double cursorToX(int position) const { return line.cursorToX(position - textOffset); }
+        double y() const { return top + line.y(); }
+        // Whether this is its block's last line.
+        bool isLast(const QTextBlock &block) const { return start() + length() >= block.length() - 1; }
+    };
+    // Lines of any block of a document, whichever layout it has.
+    static int lineCount(const QTextBlock &block);
+    static Line lineAt(const QTextBlock &block, int number);
+    // The line holding a block position.
+    static Line lineForPosition(const QTextBlock &block, int position);
+    // The line at a height relative to the block's top (the nearest one).
+    static Line lineAtY(const QTextBlock &block, double y);
+    // True when the block keeps its lines in pieces of its own.
+    static bool keepsOwnLines(const QTextBlock &block);
+    // Those pieces (null for other blocks).
+    static const TParagraphLines *paragraphLines(const QTextBlock &block);
+
     void draw(QPainter *painter, const PaintContext &context) override;
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
     int pageCount() const override { return 1; }
@@ -59,9 +94,29 @@ private:
         QHash<int, QRectF> blocks;  // block number -> rectangle
     };
 
-    void layoutBlock(const QTextBlock &block) const;
+    // What an edit left of a long paragraph's lines, for laying it out again.
+    struct Edit
+    {
+        TParagraphLines *before = nullptr; // lines standing before editStart
+        int editStart = 0, editEnd = 0;    // block positions of the new text
+        TParagraphLines *after = nullptr;  // lines whose text follows editEnd
+        int validFrom = 0, shift = 0;      // their positions from validFrom move by shift
+    };
+
+    void layoutBlock(const QTextBlock &block, const Edit *edit = nullptr) const;
     // Lays out a block's lines from x, in the given width; returns its height.
-    double layoutText(const QTextBlock &block, double x, double width) const;
+    // `whole`: all lines of a long paragraph at once (otherwise those in view first).
+    double layoutText(const QTextBlock &block, double x, double width, const Edit *edit = nullptr,
+                      bool whole = false) const;
+    // Makes more lines of a long paragraph by `extend`, and keeps its height.
+    template<typename Extend>
+    bool extendLong(const QTextBlock &block, Extend extend) const;
+    void scheduleCompletion() const;
+    void completeSome();
+    bool isLong(const QTextBlock &block) const;
+    TParagraphLines *longLines(const QTextBlock &block) const;
+    // The block position under a point relative to the block's top left.
+    int positionInBlock(const QTextBlock &block, const QPointF &point, Qt::HitTestAccuracy accuracy) const;
     QTextTable *tableOf(const QTextBlock &block) const;
     void layoutTable(QTextTable *table) const;
     const TableGeometry *tableGeometry(QTextTable *table) const;
@@ -84,6 +139,8 @@ private:
     mutable std::vector<double> m_heights; // by block number
     mutable std::vector<char> m_laidOut;   // by block number
     mutable std::vector<double> m_tops; // running sums, valid below m_dirtyFrom
+    // by block number: the lines of long paragraphs, null for the others
+    mutable std::vector<std::unique_ptr<TParagraphLines>> m_long;
     mutable size_t m_dirtyFrom = 0;
     QSizeF m_lastSize;
     bool m_suspended = false;
@@ -93,4 +150,5 @@ private:
     mutable QFont m_metricsFont;
     mutable double m_charWidth = 7, m_lineSpacing = 16;
     TImageObject *m_images;
+    QTimer *m_completion; // lays out the rest of long paragraphs
 };

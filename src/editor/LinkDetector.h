@@ -15,6 +15,10 @@ struct Link
 };
 
 QList<Link> find(QStringView text);
+// The links that meet [from, to) of the text, found without reading all of
+// a long text: links longer than a few thousand characters that start
+// outside the range may be missed.
+QList<Link> find(QStringView text, qsizetype from, qsizetype to);
 
 // The link that holds the offset, or one of length 0.
 Link at(QStringView text, int offset);

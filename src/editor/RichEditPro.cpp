@@ -8,9 +8,12 @@
 #include "PlainText.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
+#include "TextMoves.h"
 #include "TextProperties.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
+#include <QStyleHints>
 
 #include <cmath>
 
@@ -35,6 +38,41 @@
 #include <QTextDocumentFragment>
 #include <QTextList>
 
+namespace {
+
+// QTextCursor places the caret again by the paragraph's own layout after a
+// move or an edit; in a long paragraph that analyses all of its text. Inside
+// an edit block it does not, so cursors that only look and move do so under
+// this guard (never around edits: they would join its block).
+class TQuietCursors
+{
+public:
+    explicit TQuietCursors(const QTextDocument *document)
+        : m_guard(const_cast<QTextDocument *>(document))
+    {
+        m_guard.beginEditBlock();
+    }
+    ~TQuietCursors() { m_guard.endEditBlock(); }
+    TQuietCursors(const TQuietCursors &) = delete;
+    TQuietCursors &operator=(const TQuietCursors &) = delete;
+
+private:
+    QTextCursor m_guard;
+};
+
+// The lines of a block that meet an exposed area: first and last line
+// number (first > last when none does).
+std::pair<int, int> linesIn(const QTextBlock &b, const QRectF &blockRect, const QRectF &exposed)
+{
+    const TBlockLayout::Line first = TBlockLayout::lineAtY(b, exposed.top() - blockRect.top());
+    const TBlockLayout::Line last = TBlockLayout::lineAtY(b, exposed.bottom() - blockRect.top());
+    if (!first.isValid() || !last.isValid())
+        return {0, -1};
+    return {first.number, last.number};
+}
+
+} // namespace
+
 // The text item: the document's view inside the scene. It refuses typing into
 // protected text and records what kind of action each edit is.
 class TEditorTextItem : public QGraphicsTextItem
@@ -49,6 +87,43 @@ public:
         setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
     }
 
+    // Qt's text control places the caret by the paragraph's own layout, which
+    // a long paragraph leaves empty: where it shows and scrolls to the caret
+    // the editor answers from the document layout's lines instead.
+    void watchControl()
+    {
+        for (QObject *child : children())
+            if (child->inherits("QWidgetTextControl")) {
+                QObject::disconnect(child, SIGNAL(visibilityRequest(QRectF)), this, nullptr);
+                QObject::connect(child, SIGNAL(visibilityRequest(QRectF)), m_editor, SLOT(revealCaret()));
+                QObject::connect(child, SIGNAL(updateRequest(QRectF)), m_editor, SLOT(refreshCaret()));
+                child->installEventFilter(this);
+            }
+    }
+
+    // The control's caret blinks by asking where the caret is in the
+    // paragraph's own layout, which after each edit of a long paragraph
+    // analyses all of it again: there the caret stays on instead.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Timer || !TBlockLayout::keepsOwnLines(textCursor().block()))
+            return false;
+        const int id = static_cast<QTimerEvent *>(event)->timerId();
+        const int blink = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+        for (const QAbstractEventDispatcher::TimerInfo &timer :
+             QAbstractEventDispatcher::instance()->registeredTimers(watched))
+            if (timer.timerId == id)
+                return timer.interval == blink;
+        return false;
+    }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImCursorRectangle && TBlockLayout::keepsOwnLines(textCursor().block()))
+            return m_editor->caretRect(textCursor().position()).toRect();
+        return QGraphicsTextItem::inputMethodQuery(query);
+    }
+
 protected:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
@@ -56,6 +131,13 @@ protected:
         QStyleOptionGraphicsItem plain(*option);
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         QGraphicsTextItem::paint(painter, &plain, widget);
+        // The steady caret of a long paragraph (see eventFilter).
+        const QTextCursor caret = textCursor();
+        if (hasFocus() && TBlockLayout::keepsOwnLines(caret.block())) {
+            const QRectF r = m_editor->caretRect(caret.position());
+            if (r.intersects(option->exposedRect))
+                painter->fillRect(r, (widget ? widget->palette() : QPalette()).color(QPalette::Text));
+        }
         if (m_editor->autoUrlDetect())
             paintLinks(painter, option->exposedRect, widget);
         if (m_editor->showSpecialSymbols())
@@ -77,19 +159,24 @@ protected:
             // (they report an empty rectangle): nothing more to paint.
             if (br.top() > exposed.bottom() || br.isNull())
                 break;
-            QTextLayout *tl = b.layout();
-            if (!tl)
+            if (br.bottom() < exposed.top())
                 continue;
-            for (const linkdetect::Link &link : linkdetect::find(b.text())) {
-                for (int li = 0; li < tl->lineCount(); ++li) {
-                    const QTextLine line = tl->lineAt(li);
-                    const int from = qMax(link.start, line.textStart());
-                    const int to = qMin(link.start + link.length, line.textStart() + line.textLength());
-                    if (from >= to)
+            // Only the lines in view: a paragraph may hold a megabyte.
+            const auto [firstLine, lastLine] = linesIn(b, br, exposed);
+            if (firstLine > lastLine)
+                continue;
+            const int from = TBlockLayout::lineAt(b, firstLine).start();
+            const TBlockLayout::Line end = TBlockLayout::lineAt(b, lastLine);
+            const int to = end.start() + end.length();
+            for (const linkdetect::Link &link : linkdetect::find(b.text(), from, to)) {
+                for (int li = firstLine; li <= lastLine; ++li) {
+                    const TBlockLayout::Line line = TBlockLayout::lineAt(b, li);
+                    const int a = qMax(link.start, line.start());
+                    const int z = qMin(link.start + link.length, line.start() + line.length());
+                    if (a >= z)
                         continue;
-                    const double y = br.top() + line.y() + line.ascent() + 1.5;
-                    painter->drawLine(QPointF(br.left() + line.cursorToX(from), y),
-                                      QPointF(br.left() + line.cursorToX(to), y));
+                    const double y = br.top() + line.y() + line.line.ascent() + 1.5;
+                    painter->drawLine(QPointF(br.left() + line.cursorToX(a), y), QPointF(br.left() + line.cursorToX(z), y));
                 }
             }
         }
@@ -116,10 +203,9 @@ protected:
                 break;
             if (br.bottom() < exposed.top())
                 continue;
-            QTextLayout *tl = b.layout();
             const QString text = b.text();
             auto inSelection = [&](int pos) { return pos >= sel.selectionStart() && pos < sel.selectionEnd(); };
-            auto draw = [&](int offset, const QString &symbol, double x, const QTextLine &line, int smaller) {
+            auto draw = [&](int offset, const QString &symbol, double x, const TBlockLayout::Line &line, int smaller) {
                 QTextCursor at(doc);
                 at.setPosition(b.position() + qMin(offset + 1, b.length() - 1));
                 const QTextCharFormat cf = at.charFormat();
@@ -131,12 +217,16 @@ protected:
                 if (inSelection(b.position() + offset))
                     ink = selected;
                 painter->setPen(ink);
-                painter->drawText(QPointF(br.left() + x, br.top() + line.y() + line.ascent()), symbol);
+                painter->drawText(QPointF(br.left() + x, br.top() + line.y() + line.line.ascent()), symbol);
             };
-            for (int li = 0; tl && li < tl->lineCount(); ++li) {
-                const QTextLine line = tl->lineAt(li);
-                for (int i = line.textStart(); i < line.textStart() + line.textLength() && i < text.size(); ++i) {
+            // Only the lines in view: a paragraph may hold a megabyte.
+            const auto [firstLine, lastLine] = linesIn(b, br, exposed);
+            for (int li = firstLine; li <= lastLine; ++li) {
+                const TBlockLayout::Line line = TBlockLayout::lineAt(b, li);
+                for (int i = line.start(); i < line.start() + line.length() && i < text.size(); ++i) {
                     const QChar c = text.at(i);
+                    if (c != u'\t' && c != QChar::LineSeparator && c != u' ' && c != QChar::Nbsp)
+                        continue;
                     const double x = line.cursorToX(i);
                     if (c == u'\t')
                         draw(i, QStringLiteral("\u2192"), x, line, 2);
@@ -144,11 +234,11 @@ protected:
                         draw(i, QStringLiteral("\u21b5"), x, line, 2);
                     else if (c == u' ')
                         draw(i, QStringLiteral("\u00b7"), x, line, 0);
-                    else if (c == QChar::Nbsp)
+                    else
                         draw(i, QStringLiteral("\u00b0"), x, line, 0);
                 }
-                if (li == tl->lineCount() - 1)
-                    draw(int(text.size()), QStringLiteral("\u00b6"), line.naturalTextWidth() + line.x(), line, 0);
+                if (line.isLast(b))
+                    draw(int(text.size()), QStringLiteral("\u00b6"), line.line.naturalTextWidth() + line.line.x(), line, 0);
             }
             if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
                 paintPageBreak(painter, br, b, pal);
@@ -214,7 +304,8 @@ protected:
         if (m_editor->m_overwrite && !event->text().isEmpty() && event->text().at(0).isPrint()
             && !(event->modifiers() & Qt::ControlModifier) && !before.hasSelection() && !before.atBlockEnd()) {
             QTextCursor over = before;
-            over.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+            over.setPosition(textmoves::move(*document(), before.position(), QTextCursor::NextCharacter),
+                             QTextCursor::KeepAnchor);
             setTextCursor(over);
         }
         const bool edits = !event->text().isEmpty() || event->key() == Qt::Key_Backspace
@@ -236,9 +327,184 @@ protected:
             m_editor->setNextActionKind(TUndoKind::Cut);
         else if (event->matches(QKeySequence::Paste))
             m_editor->setNextActionKind(TUndoKind::Paste);
-        QGraphicsTextItem::keyPressEvent(event);
+        if (!longParagraphKey(event))
+            QGraphicsTextItem::keyPressEvent(event);
         m_editor->setNextActionKind(TUndoKind::Typing);
         m_editor->noteSelection();
+    }
+
+    // The edits a key makes, as runs that join one undo step.
+    enum class EditRun { None, Typing, Backspace, Delete, Other };
+    static EditRun runOf(const QKeyEvent *event)
+    {
+        const bool control = event->modifiers() & Qt::ControlModifier;
+        if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::DeleteEndOfWord)
+            || event->matches(QKeySequence::DeleteStartOfWord))
+            return EditRun::Other;
+        if (event->matches(QKeySequence::InsertLineSeparator))
+            return EditRun::Typing;
+        if (event->key() == Qt::Key_Backspace && !control)
+            return EditRun::Backspace;
+        if (event->matches(QKeySequence::Delete))
+            return EditRun::Delete;
+        const QString text = event->text();
+        if (!control && !text.isEmpty() && (text.at(0).isPrint() || text == QLatin1String("\t")))
+            return EditRun::Typing;
+        return EditRun::None;
+    }
+
+    // Edits in a long paragraph, made on a copy of the caret inside an edit
+    // block: QTextCursor then skips placing the caret by the paragraph's own
+    // layout (an analysis of the whole paragraph), and Qt's caret follows the
+    // text by itself. Runs of typing, of Backspace and of Delete join one
+    // undo step, as Qt's own typing does.
+    bool editLongParagraph(QKeyEvent *event)
+    {
+        const EditRun run = runOf(event);
+        if (run == EditRun::None)
+            return false;
+        QTextDocument *doc = document();
+        QTextCursor c = textCursor();
+        const bool join = run != EditRun::Other && run == m_lastRun && !c.hasSelection()
+                          && c.position() == m_lastPosition && m_editor->m_edits == m_lastEdits;
+        m_editor->m_joinedEdit = join;
+        if (join)
+            c.joinPreviousEditBlock();
+        else
+            c.beginEditBlock();
+        switch (run) {
+        case EditRun::Typing:
+            c.insertText(event->matches(QKeySequence::InsertLineSeparator) ? QString(QChar::LineSeparator)
+                                                                              : event->text());
+            break;
+        case EditRun::Backspace:
+            if (c.hasSelection())
+                c.removeSelectedText();
+            else
+                c.deletePreviousChar();
+            break;
+        case EditRun::Delete:
+            if (!c.hasSelection())
+                c.setPosition(textmoves::move(*doc, c.position(), QTextCursor::NextCharacter), QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            break;
+        default:
+            if (event->matches(QKeySequence::InsertParagraphSeparator)) {
+                c.insertBlock();
+            } else {
+                if (!c.hasSelection())
+                    c.setPosition(textmoves::move(*doc, c.position(), event->matches(QKeySequence::DeleteEndOfWord)
+                                                                         ? QTextCursor::NextWord
+                                                                         : QTextCursor::PreviousWord),
+                                  QTextCursor::KeepAnchor);
+                c.removeSelectedText();
+            }
+            break;
+        }
+        c.endEditBlock();
+        m_editor->m_joinedEdit = false;
+        m_lastRun = run;
+        m_lastPosition = c.position();
+        m_lastEdits = m_editor->m_edits;
+        m_editor->revealCaret();
+        m_editor->refreshCaret();
+        event->accept();
+        return true;
+    }
+
+    // Keys Qt's text control answers from the paragraph's own layout: a long
+    // paragraph keeps its lines elsewhere (that layout stays empty), and its
+    // character analysis would cost the whole paragraph after every change.
+    // They are answered here from the document layout's lines and the text
+    // around the caret.
+    bool longParagraphKey(QKeyEvent *event)
+    {
+        using K = QKeySequence;
+        QTextCursor c = textCursor();
+        const QTextBlock block = c.block();
+        const bool inLong = TBlockLayout::keepsOwnLines(block);
+        const bool vertical = event->matches(K::MoveToNextLine) || event->matches(K::SelectNextLine)
+                              || event->matches(K::MoveToPreviousLine) || event->matches(K::SelectPreviousLine)
+                              || event->matches(K::MoveToNextPage) || event->matches(K::SelectNextPage)
+                              || event->matches(K::MoveToPreviousPage) || event->matches(K::SelectPreviousPage);
+        if (!vertical)
+            m_goalX = -1;
+        const QTextCursor::MoveMode mode =
+            event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+        auto moveTo = [&](int position) {
+            c.setPosition(position, mode);
+            m_editor->setTextCursor(c);
+            event->accept();
+            return true;
+        };
+        const QTextDocument &doc = *document();
+        if (vertical) {
+            const bool down = event->matches(K::MoveToNextLine) || event->matches(K::SelectNextLine)
+                              || event->matches(K::MoveToNextPage) || event->matches(K::SelectNextPage);
+            const bool page = event->matches(K::MoveToNextPage) || event->matches(K::SelectNextPage)
+                              || event->matches(K::MoveToPreviousPage) || event->matches(K::SelectPreviousPage);
+            const QTextBlock neighbour = down ? block.next() : block.previous();
+            if (!inLong && !(neighbour.isValid() && TBlockLayout::keepsOwnLines(neighbour)))
+                return false;
+            const QRectF caret = m_editor->caretRect(c.position());
+            if (m_goalX < 0)
+                m_goalX = caret.left();
+            QAbstractTextDocumentLayout *layout = doc.documentLayout();
+            const QRectF br = layout->blockBoundingRect(block);
+            const TBlockLayout::Line line = TBlockLayout::lineForPosition(block, c.position() - block.position());
+            int target = -1;
+            if (page) {
+                const double step = m_editor->viewport()->height() / m_editor->zoomFactor();
+                QScrollBar *bar = m_editor->verticalScrollBar();
+                bar->setValue(bar->value() + (down ? 1 : -1) * bar->pageStep());
+                target = layout->hitTest(QPointF(m_goalX, caret.center().y() + (down ? step : -step)), Qt::FuzzyHit);
+            } else if (line.isValid() && (down ? !line.isLast(block) : line.number > 0)) {
+                const TBlockLayout::Line next = TBlockLayout::lineAt(block, line.number + (down ? 1 : -1));
+                target = block.position() + next.textOffset + next.line.xToCursor(m_goalX - br.left());
+            } else if (neighbour.isValid()) {
+                const QRectF nr = layout->blockBoundingRect(neighbour);
+                target = layout->hitTest(QPointF(m_goalX, down ? nr.top() + 0.5 : nr.bottom() - 0.5), Qt::FuzzyHit);
+            } else {
+                target = c.position(); // first or last line: nowhere to go
+            }
+            const double goal = m_goalX;
+            moveTo(qMax(0, target));
+            m_goalX = goal;
+            return true;
+        }
+        if (!inLong)
+            return false;
+        if (editLongParagraph(event))
+            return true;
+        const bool hasSelection = c.hasSelection();
+        if (event->matches(K::MoveToNextChar) || event->matches(K::MoveToPreviousChar)) {
+            const bool next = event->matches(K::MoveToNextChar);
+            if (hasSelection)
+                return moveTo(next ? c.selectionEnd() : c.selectionStart());
+            return moveTo(textmoves::move(doc, c.position(), next ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter));
+        }
+        if (event->matches(K::SelectNextChar) || event->matches(K::SelectPreviousChar))
+            return moveTo(textmoves::move(doc, c.position(), event->matches(K::SelectNextChar) ? QTextCursor::NextCharacter
+                                                                                             : QTextCursor::PreviousCharacter));
+        if (event->matches(K::MoveToNextWord) || event->matches(K::SelectNextWord))
+            return moveTo(textmoves::move(doc, c.position(), QTextCursor::NextWord));
+        if (event->matches(K::MoveToPreviousWord) || event->matches(K::SelectPreviousWord))
+            return moveTo(textmoves::move(doc, c.position(), QTextCursor::PreviousWord));
+        if (event->matches(K::MoveToStartOfLine) || event->matches(K::SelectStartOfLine)
+            || event->matches(K::MoveToEndOfLine) || event->matches(K::SelectEndOfLine)) {
+            const TBlockLayout::Line line = TBlockLayout::lineForPosition(block, c.position() - block.position());
+            if (!line.isValid())
+                return false;
+            if (event->matches(K::MoveToStartOfLine) || event->matches(K::SelectStartOfLine))
+                return moveTo(block.position() + line.start());
+            int end = line.start() + line.length();
+            // A wrapped line ends before the space it broke at.
+            if (!line.isLast(block) && end > line.start()
+                && doc.characterAt(block.position() + end - 1).isSpace())
+                --end;
+            return moveTo(block.position() + qMin(end, block.length() - 1));
+        }
+        return false;
     }
 
     int positionAt(const QPointF &itemPos) const
@@ -248,6 +514,7 @@ protected:
 
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override
     {
+        m_goalX = -1;
         const int pos = positionAt(event->pos());
         m_editor->m_pressedLink = pos >= 0 ? m_editor->linkAt(pos) : QString();
         QGraphicsTextItem::mousePressEvent(event);
@@ -279,19 +546,16 @@ protected:
         QTextCursor c = textCursor();
         if (!c.hasSelection())
             return;
-        QTextCursor a(document()), p(document());
-        a.setPosition(c.anchor());
-        p.setPosition(c.position());
-        QTextCursor wordOfAnchor = a;
-        wordOfAnchor.select(QTextCursor::WordUnderCursor);
-        if (c.position() >= wordOfAnchor.selectionStart() && c.position() <= wordOfAnchor.selectionEnd())
+        const QTextDocument &doc = *document();
+        const auto [wordStart, wordEnd] = textmoves::select(doc, c.anchor(), QTextCursor::WordUnderCursor);
+        if (c.position() >= wordStart && c.position() <= wordEnd)
             return; // still inside the first word
         const bool forward = c.position() > c.anchor();
-        a.movePosition(forward ? QTextCursor::StartOfWord : QTextCursor::EndOfWord);
-        p.movePosition(forward ? QTextCursor::EndOfWord : QTextCursor::StartOfWord);
+        const int a = textmoves::move(doc, c.anchor(), forward ? QTextCursor::StartOfWord : QTextCursor::EndOfWord);
+        const int p = textmoves::move(doc, c.position(), forward ? QTextCursor::EndOfWord : QTextCursor::StartOfWord);
         QTextCursor words(document());
-        words.setPosition(a.position());
-        words.setPosition(p.position(), QTextCursor::KeepAnchor);
+        words.setPosition(a);
+        words.setPosition(p, QTextCursor::KeepAnchor);
         setTextCursor(words);
     }
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override
@@ -321,6 +585,11 @@ protected:
 
 private:
     TRichEditPro *m_editor;
+    double m_goalX = -1; // where vertical moves aim, while they follow each other
+    // The last edit of a long paragraph, to join the next one of its kind.
+    EditRun m_lastRun = EditRun::None;
+    int m_lastPosition = -1;
+    quint64 m_lastEdits = 0;
 };
 
 TRichEditPro::TRichEditPro(QWidget *parent)
@@ -336,8 +605,12 @@ TRichEditPro::TRichEditPro(QWidget *parent)
     auto *doc = new QTextDocument(m_item);
     doc->setUndoRedoEnabled(true);
     m_item->setDocument(doc);
+    m_item->watchControl();
     m_item->setFocus();
     connect(doc, &QTextDocument::undoCommandAdded, this, [this] {
+        // An edit joined to the previous action is no action of its own.
+        if (m_joinedEdit)
+            return;
         m_undoKinds << m_nextKind;
         // The history offers the last 100 actions; older ones cannot be undone.
         while (m_undoKinds.size() > kUndoLimit)
@@ -351,6 +624,7 @@ TRichEditPro::TRichEditPro(QWidget *parent)
     connect(doc, &QTextDocument::documentLayoutChanged, this, watchLayout);
     chooseLayout();
     watchLayout();
+    connect(doc, &QTextDocument::contentsChange, this, [this] { ++m_edits; });
     connect(doc, &QTextDocument::contentsChanged, this, [this] {
         // During undo and redo the kinds are not yet moved: listeners asking
         // for them would read the old ones, so the news waits until they are.
@@ -378,9 +652,30 @@ QTextCursor TRichEditPro::textCursor() const
 void TRichEditPro::setTextCursor(const QTextCursor &cursor)
 {
     m_item->setTextCursor(cursor);
-    const QRectF caret = m_item->document()->documentLayout()->blockBoundingRect(cursor.block());
-    ensureVisible(m_item->mapRectToScene(caret), 0, 0);
+    // The caret's line, not its whole paragraph (which may be taller than the window).
+    ensureVisible(m_item->mapRectToScene(caretRect(cursor.position()).adjusted(-5, 0, 5, 0)), 0, 0);
     noteSelection();
+}
+
+void TRichEditPro::revealCaret()
+{
+    if (m_item->hasFocus())
+        m_item->ensureVisible(caretRect(textCursor().position()).adjusted(-5, 0, 5, 0), 0, 0);
+}
+
+void TRichEditPro::refreshCaret()
+{
+    // Qt repaints the caret where the paragraph's own layout puts it; in a
+    // long paragraph that is its top, so the caret's real place (and the
+    // one it left) is repainted here.
+    const QTextCursor c = textCursor();
+    if (!TBlockLayout::keepsOwnLines(c.block()) && m_caretShown.isNull())
+        return;
+    if (!m_caretShown.isNull())
+        m_item->update(m_caretShown);
+    m_caretShown = TBlockLayout::keepsOwnLines(c.block()) ? caretRect(c.position()).adjusted(-4, -1, 4, 1) : QRectF();
+    if (!m_caretShown.isNull())
+        m_item->update(m_caretShown);
 }
 
 void TRichEditPro::noteSelection()
@@ -506,18 +801,21 @@ bool TRichEditPro::saveToFile(const QString &path, StreamFormat format, int mode
     return true;
 }
 
+QRectF TRichEditPro::caretRect(int position) const
+{
+    position = qBound(0, position, textLength());
+    // Blocks, never cursors: this is also asked while the layout tells of a change.
+    const QTextBlock b = document()->findBlock(position);
+    const QRectF br = document()->documentLayout()->blockBoundingRect(b);
+    const TBlockLayout::Line line = TBlockLayout::lineForPosition(b, position - b.position());
+    if (!line.isValid())
+        return QRectF(br.topLeft(), QSizeF(1, qMin(br.height(), 20.0)));
+    return QRectF(br.left() + line.cursorToX(position - b.position()), br.top() + line.y(), 1, line.line.height());
+}
+
 QPoint TRichEditPro::posFromChar(int position) const
 {
-    QTextCursor at(document());
-    at.setPosition(qBound(0, position, textLength()));
-    const QTextBlock b = at.block();
-    const QRectF br = document()->documentLayout()->blockBoundingRect(b);
-    QPointF p = br.topLeft();
-    if (b.layout() && b.layout()->lineCount() > 0) {
-        const QTextLine line = b.layout()->lineForTextPosition(position - b.position());
-        if (line.isValid())
-            p += QPointF(line.cursorToX(position - b.position()), line.y());
-    }
+    const QPointF p = caretRect(position).topLeft();
     return mapFromScene(m_item->mapToScene(p)) + viewport()->pos();
 }
 
@@ -556,7 +854,7 @@ static LineRef lineAt(const QTextDocument *doc, int n)
     if (n < 0)
         return {};
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        const int count = qMax(1, b.layout() ? b.layout()->lineCount() : 1);
+        const int count = qMax(1, TBlockLayout::lineCount(b));
         if (n < count)
             return {b, n};
         n -= count;
@@ -568,7 +866,7 @@ int TRichEditPro::lineCount() const
 {
     int n = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-        n += qMax(1, b.layout() ? b.layout()->lineCount() : 1);
+        n += qMax(1, TBlockLayout::lineCount(b));
     return n;
 }
 
@@ -576,14 +874,11 @@ int TRichEditPro::lineFromChar(int position) const
 {
     int n = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        const int count = qMax(1, b.layout() ? b.layout()->lineCount() : 1);
         if (position < b.position() + b.length()) {
-            if (!b.layout() || b.layout()->lineCount() == 0)
-                return n;
-            const QTextLine line = b.layout()->lineForTextPosition(qMax(0, position - b.position()));
-            return n + (line.isValid() ? line.lineNumber() : count - 1);
+            const TBlockLayout::Line line = TBlockLayout::lineForPosition(b, qMax(0, position - b.position()));
+            return n + (line.isValid() ? line.number : 0);
         }
-        n += count;
+        n += qMax(1, TBlockLayout::lineCount(b));
     }
     return qMax(0, n - 1);
 }
@@ -593,9 +888,8 @@ int TRichEditPro::lineIndex(int line) const
     const LineRef r = lineAt(document(), line);
     if (!r.block.isValid())
         return -1;
-    if (!r.block.layout() || r.block.layout()->lineCount() == 0)
-        return r.block.position();
-    return r.block.position() + r.block.layout()->lineAt(r.line).textStart();
+    const TBlockLayout::Line l = TBlockLayout::lineAt(r.block, r.line);
+    return r.block.position() + (l.isValid() ? l.start() : 0);
 }
 
 int TRichEditPro::lineLength(int line) const
@@ -603,9 +897,8 @@ int TRichEditPro::lineLength(int line) const
     const LineRef r = lineAt(document(), line);
     if (!r.block.isValid())
         return 0;
-    if (!r.block.layout() || r.block.layout()->lineCount() == 0)
-        return r.block.length() - 1;
-    return r.block.layout()->lineAt(r.line).textLength();
+    const TBlockLayout::Line l = TBlockLayout::lineAt(r.block, r.line);
+    return l.isValid() ? l.length() : r.block.length() - 1;
 }
 
 QString TRichEditPro::lineText(int line) const
@@ -627,6 +920,7 @@ int TRichEditPro::textLength() const
 
 QString TRichEditPro::textRange(int start, int end) const
 {
+    const TQuietCursors quiet(document());
     QTextCursor c(document());
     const int last = textLength();
     c.setPosition(qBound(0, start, last));
@@ -638,34 +932,23 @@ QString TRichEditPro::textRange(int start, int end) const
 
 QString TRichEditPro::wordAtCaret() const
 {
-    QTextCursor c = textCursor();
-    c.clearSelection();
-    c.select(QTextCursor::WordUnderCursor);
-    return c.selectedText().trimmed();
+    const auto [start, end] = textmoves::select(*document(), textCursor().position(), QTextCursor::WordUnderCursor);
+    return textRange(start, end).trimmed();
 }
 
 int TRichEditPro::moveWordLeft(int position) const
 {
-    QTextCursor c(document());
-    c.setPosition(qBound(0, position, textLength()));
-    c.movePosition(QTextCursor::PreviousWord);
-    return c.position();
+    return textmoves::move(*document(), position, QTextCursor::PreviousWord);
 }
 
 int TRichEditPro::wordLeftEdge(int position) const
 {
-    QTextCursor c(document());
-    c.setPosition(qBound(0, position, textLength()));
-    c.movePosition(QTextCursor::StartOfWord);
-    return c.position();
+    return textmoves::move(*document(), position, QTextCursor::StartOfWord);
 }
 
 int TRichEditPro::wordRightEdge(int position) const
 {
-    QTextCursor c(document());
-    c.setPosition(qBound(0, position, textLength()));
-    c.movePosition(QTextCursor::EndOfWord);
-    return c.position();
+    return textmoves::move(*document(), position, QTextCursor::EndOfWord);
 }
 
 // ---- notifications
@@ -706,6 +989,7 @@ int TRichEditPro::selLength() const
 
 void TRichEditPro::setSelection(int start, int length)
 {
+    const TQuietCursors quiet(document());
     QTextCursor c(document());
     const int end = qMax(0, document()->characterCount() - 1);
     c.setPosition(qBound(0, start, end));
@@ -730,27 +1014,35 @@ void TRichEditPro::replaceSelection(const QString &text)
     c.beginEditBlock();
     c.insertText(t);
     c.endEditBlock();
-    c.setPosition(start);
-    c.setPosition(start + int(t.size()), QTextCursor::KeepAnchor);
+    {
+        const TQuietCursors quiet(document());
+        c.setPosition(start);
+        c.setPosition(start + int(t.size()), QTextCursor::KeepAnchor);
+    }
     setTextCursor(c);
 }
 
 // ---- formatting
 
-QTextCharFormat TRichEditPro::currentAttributes() const
+QTextCursor TRichEditPro::wordOrSelection() const
 {
     QTextCursor c = textCursor();
-    if (!c.hasSelection())
-        c.select(QTextCursor::WordUnderCursor);
-    return c.charFormat();
+    if (!c.hasSelection()) {
+        const auto [start, end] = textmoves::select(*document(), c.position(), QTextCursor::WordUnderCursor);
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+    }
+    return c;
+}
+
+QTextCharFormat TRichEditPro::currentAttributes() const
+{
+    return wordOrSelection().charFormat();
 }
 
 void TRichEditPro::mergeCurrentAttributes(const QTextCharFormat &format)
 {
-    QTextCursor c = textCursor();
-    if (!c.hasSelection())
-        c.select(QTextCursor::WordUnderCursor);
-    c.mergeCharFormat(format);
+    wordOrSelection().mergeCharFormat(format);
 }
 
 // ---- character attributes
@@ -1122,16 +1414,8 @@ QRect TRichEditPro::selectionScreenRect() const
 {
     const QTextCursor c = textCursor();
     auto pointAt = [&](int pos, bool bottom) {
-        QTextCursor at(document());
-        at.setPosition(pos);
-        const QTextBlock b = at.block();
-        const QRectF br = document()->documentLayout()->blockBoundingRect(b);
-        QPointF p = br.topLeft();
-        if (b.layout() && b.layout()->lineCount() > 0) {
-            const QTextLine line = b.layout()->lineForTextPosition(pos - b.position());
-            if (line.isValid())
-                p += QPointF(line.cursorToX(pos - b.position()), line.y() + (bottom ? line.height() : 0));
-        }
+        const QRectF caret = caretRect(pos);
+        const QPointF p = bottom ? caret.bottomLeft() : caret.topLeft();
         return viewport()->mapToGlobal(mapFromScene(m_item->mapToScene(p)));
     };
     return QRect(pointAt(c.selectionStart(), false), pointAt(c.selectionEnd(), true)).normalized();
@@ -1239,6 +1523,7 @@ bool TRichEditPro::touchesProtected() const
     const int pos = c.position();
     if (pos == 0)
         return false;
+    const TQuietCursors quiet(document());
     QTextCursor probe(document());
     probe.setPosition(pos);
     const bool before = isProtected(probe.charFormat());

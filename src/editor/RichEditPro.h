@@ -262,11 +262,24 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+
+private Q_SLOTS:
+    // Scrolls the caret into view, where the document layout puts it.
+    void revealCaret();
+    // Repaints the caret of a long paragraph, and where it was.
+    void refreshCaret();
     // Tab is typed into the text, not used to move the focus.
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
     friend class TEditorTextItem;
+    // The caret at a position: a line-high sliver in the text item's coordinates.
+    QRectF caretRect(int position) const;
+    // The selection, or with none the word under the caret.
+    QTextCursor wordOrSelection() const;
+    QRectF m_caretShown; // where refreshCaret last had the caret painted
+    bool m_joinedEdit = false; // the edit being made joins the last undo step
+    quint64 m_edits = 0;       // changes of the text so far
     bool touchesProtected() const;
     void insertImageAt(QTextCursor &cursor, const QImage &image);
     void noteSelection();

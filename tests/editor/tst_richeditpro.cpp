@@ -1,4 +1,5 @@
 #include "editor/BlockLayout.h"
+#include "editor/ParagraphLines.h"
 #include "editor/RichEditPro.h"
 #include "editor/TextProperties.h"
 
@@ -26,6 +27,66 @@ std::unique_ptr<QTextDocument> freshLayoutOf(const QTextDocument &doc)
     fresh->setDocumentLayout(new TBlockLayout(fresh.get()));
     fresh->setTextWidth(doc.textWidth());
     return fresh;
+}
+
+// The first difference between a document's layout and a fresh one: where
+// each block stands and, line by line, where its lines break and stand.
+// Empty when they agree.
+QString layoutDifference(const QTextDocument &doc)
+{
+    const auto fresh = freshLayoutOf(doc);
+    if (fresh->blockCount() != doc.blockCount())
+        return QStringLiteral("block counts differ");
+    for (int n = 0; n < doc.blockCount(); ++n) {
+        const QTextBlock a = doc.findBlockByNumber(n), b = fresh->findBlockByNumber(n);
+        // Counting makes every line of a long paragraph.
+        const int lines = TBlockLayout::lineCount(a);
+        if (lines != TBlockLayout::lineCount(b))
+            return QStringLiteral("block %1: %2 lines, afresh %3").arg(n).arg(lines).arg(TBlockLayout::lineCount(b));
+        for (int i = 0; i < lines; ++i) {
+            const TBlockLayout::Line la = TBlockLayout::lineAt(a, i), lb = TBlockLayout::lineAt(b, i);
+            if (la.start() != lb.start() || la.length() != lb.length() || la.y() != lb.y() || la.line.x() != lb.line.x())
+                return QStringLiteral("block %1, line %2: %3+%4 at %5, afresh %6+%7 at %8")
+                    .arg(n)
+                    .arg(i)
+                    .arg(la.start())
+                    .arg(la.length())
+                    .arg(la.y())
+                    .arg(lb.start())
+                    .arg(lb.length())
+                    .arg(lb.y());
+        }
+        if (doc.documentLayout()->blockBoundingRect(a) != fresh->documentLayout()->blockBoundingRect(b))
+            return QStringLiteral("block %1 misplaced").arg(n);
+    }
+    if (doc.documentLayout()->documentSize() != fresh->documentLayout()->documentSize())
+        return QStringLiteral("document sizes differ");
+    return QString();
+}
+
+// Words of many lengths, with punctuation, `chars` characters long.
+QString wordsOf(int chars, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    QString text;
+    while (text.size() < chars) {
+        const int length = 1 + rng.bounded(11);
+        for (int i = 0; i < length; ++i)
+            text += QChar(u'a' + rng.bounded(26));
+        const int mark = rng.bounded(20);
+        text += mark == 0 ? QStringLiteral(", ") : mark == 1 ? QStringLiteral(". ") : QStringLiteral(" ");
+    }
+    return text.left(chars);
+}
+
+// A run of letters and digits without any break opportunity.
+QString unbreakableRun(int chars, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    QString text;
+    for (int i = 0; i < chars; ++i)
+        text += QChar(u'A' + rng.bounded(26));
+    return text;
 }
 
 } // namespace
@@ -62,6 +123,10 @@ private Q_SLOTS:
     void tablesUseQtsLayout();
     void blockLayoutUnderRandomEdits();
     void blockLayoutTables();
+    void longParagraphUnderRandomEdits_data();
+    void longParagraphUnderRandomEdits();
+    void typingInALongParagraph();
+    void movingInALongParagraph();
     void selectionStaysVisibleWithoutFocus();
     void wordSelectionAndPositions();
     void filesInAndOut();
@@ -624,14 +689,8 @@ void TestRichEditPro::blockLayoutUnderRandomEdits()
     const QStringList pieces{QStringLiteral("x"), QStringLiteral("word "), QStringLiteral("\n"), QStringLiteral("a\nb\nc"),
                              QStringLiteral("a rather longer insertion that wraps over more than one line of the window ")};
     auto agrees = [&](int step) {
-        const auto fresh = freshLayoutOf(*doc);
-        if (fresh->blockCount() != doc->blockCount())
-            return QStringLiteral("step %1: block counts differ").arg(step);
-        for (int n = 0; n < doc->blockCount(); ++n)
-            if (doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(n))
-                != fresh->documentLayout()->blockBoundingRect(fresh->findBlockByNumber(n)))
-                return QStringLiteral("step %1: block %2 misplaced").arg(step).arg(n);
-        return QString();
+        const QString difference = layoutDifference(*doc);
+        return difference.isEmpty() ? difference : QStringLiteral("step %1: %2").arg(step).arg(difference);
     };
     for (int step = 0; step < 400; ++step) {
         const int length = m_edit->textLength();
@@ -732,6 +791,200 @@ void TestRichEditPro::filesInAndOut()
     QCOMPARE(error, QStringLiteral("Failed to Load Stream"));
     QVERIFY(!m_edit->saveToFile(dir.filePath(QStringLiteral("no/folder/doc.rtf")), TRichEditPro::SF_RTF, 0, &error));
     QCOMPARE(error, QStringLiteral("Failed to Save Stream"));
+}
+
+void TestRichEditPro::longParagraphUnderRandomEdits_data()
+{
+    QTest::addColumn<QByteArray>("paragraphFormat");
+    QTest::addColumn<QString>("text");
+    const QString words = wordsOf(40000, 7);
+    QString runs;
+    for (int i = 0; i < 6; ++i)
+        runs += wordsOf(1500, 11 + i) + unbreakableRun(3000 + 700 * i, 23 + i) + QLatin1Char(' ');
+    QTest::newRow("words") << QByteArray() << words;
+    QTest::newRow("unbreakable runs") << QByteArray() << runs;
+    QTest::newRow("justified, indented, spaced") << QByteArray("\\qj\\fi600\\li300\\ri200\\sb120\\sa240\\sl360\\slmult1 ")
+                                                 << words;
+}
+
+// Edits of a long paragraph break its lines again only near the edit; the
+// result is always the layout a fresh start makes: edits at line starts and
+// line ends, inside unbreakable runs, removing the space two lines broke at,
+// splitting and joining the paragraph, undo and redo.
+void TestRichEditPro::longParagraphUnderRandomEdits()
+{
+    QFETCH(QByteArray, paragraphFormat);
+    QFETCH(QString, text);
+    QByteArray rtf = "{\\rtf1 Before the long one.\\par\\pard " + paragraphFormat + text.toLatin1()
+                     + "\\par\\pard A short paragraph after it.\\par And one more.}";
+    QVERIFY(m_edit->loadFromData(rtf, TRichEditPro::SF_RTF));
+    QTextDocument *doc = m_edit->document();
+    QVERIFY(TBlockLayout::keepsOwnLines(doc->findBlockByNumber(1)));
+    QVERIFY(TBlockLayout::paragraphLines(doc->findBlockByNumber(1))->pieces().size() > 1);
+    QString problem = layoutDifference(*doc);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    QRandomGenerator rng(4711);
+    // A line of the longest paragraph, and its block.
+    auto someLine = [&]() -> std::pair<QTextBlock, TBlockLayout::Line> {
+        QTextBlock longest = doc->begin();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            if (b.length() > longest.length())
+                longest = b;
+        const int count = TBlockLayout::lineCount(longest);
+        // Half of the time the first line of one of its pieces: the line
+        // before it lives in another piece.
+        const TParagraphLines *lines = TBlockLayout::paragraphLines(longest);
+        if (lines && rng.bounded(2)) {
+            const auto &pieces = lines->pieces();
+            return {longest, TBlockLayout::lineAt(longest, pieces[rng.bounded(int(pieces.size()))].firstLine)};
+        }
+        return {longest, TBlockLayout::lineAt(longest, rng.bounded(qMax(1, count)))};
+    };
+    auto at = [&](int position) { m_edit->setSelection(qBound(0, position, m_edit->textLength()), 0); };
+    for (int step = 1; step <= 160; ++step) {
+        const auto [block, line] = someLine();
+        const int lineStart = block.position() + line.start();
+        const int lineEnd = lineStart + line.length();
+        switch (rng.bounded(11)) {
+        case 0: // typed at a line start
+            at(lineStart);
+            QTest::keyClicks(m_edit->viewport(), QStringLiteral("ab "));
+            break;
+        case 1: // typed at a line end, or just before the space it broke at
+            at(lineEnd - rng.bounded(2));
+            QTest::keyClicks(m_edit->viewport(), rng.bounded(2) ? QStringLiteral("xyz") : QStringLiteral(" q"));
+            break;
+        case 2: { // the space between two lines goes: their words merge
+            at(lineEnd);
+            const QString before = m_edit->textRange(lineEnd - 1, lineEnd);
+            if (before == QLatin1String(" "))
+                QTest::keyClick(m_edit->viewport(), Qt::Key_Backspace);
+            else
+                QTest::keyClick(m_edit->viewport(), Qt::Key_Delete);
+            break;
+        }
+        case 3: // Backspace at a line start
+            at(lineStart);
+            QTest::keyClick(m_edit->viewport(), Qt::Key_Backspace);
+            QTest::keyClick(m_edit->viewport(), Qt::Key_Backspace);
+            break;
+        case 4: // inside a line, a longer piece with a break opportunity
+            at(lineStart + rng.bounded(qMax(1, line.length())));
+            m_edit->replaceSelection(QStringLiteral("inserted words that take some room "));
+            break;
+        case 5: // a range removed, perhaps across lines
+            at(lineStart + rng.bounded(qMax(1, line.length())));
+            m_edit->setSelection(m_edit->selStart(), qMin(rng.bounded(400), m_edit->textLength() - m_edit->selStart()));
+            QTest::keyClick(m_edit->viewport(), Qt::Key_Delete);
+            break;
+        case 6: // letters inside a run without break opportunities
+            at(lineStart + line.length() / 2);
+            m_edit->replaceSelection(unbreakableRun(1 + rng.bounded(300), step));
+            break;
+        case 7: // the paragraph split, and joined again now and then
+            at(lineStart + rng.bounded(qMax(1, line.length())));
+            QTest::keyClick(m_edit->viewport(), Qt::Key_Return);
+            if (rng.bounded(2))
+                QTest::keyClick(m_edit->viewport(), Qt::Key_Backspace);
+            break;
+        case 8:
+            m_edit->undo();
+            break;
+        case 9:
+            m_edit->redo();
+            break;
+        case 10: // a format change inside the paragraph
+            at(lineStart);
+            m_edit->setSelection(lineStart, qMin(60, m_edit->textLength() - lineStart));
+            m_edit->setSelAttributes(TCharAttributes{QString(), 16, TCharAttributes::Bold, QColor(), false, 0});
+            break;
+        }
+        if (step % 20 == 0) {
+            problem = layoutDifference(*doc);
+            QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(problem)));
+        }
+    }
+}
+
+// Keys typed into the middle of a long paragraph: the text, one undo step
+// for a run of typing (and one for a run of Backspace), the caret in view,
+// and only the lines near the edit made again.
+void TestRichEditPro::typingInALongParagraph()
+{
+    const QString text = wordsOf(200000, 3);
+    m_edit->setText(text);
+    QTextDocument *doc = m_edit->document();
+    QVERIFY(TBlockLayout::keepsOwnLines(doc->begin()));
+    m_edit->setSelection(120000, 0);
+    QVERIFY(m_edit->viewport()->rect().contains(m_edit->posFromChar(120000)));
+    QTest::keyClicks(m_edit->viewport(), QStringLiteral("Hello there"));
+    QCOMPARE(m_edit->textRange(120000, 120011), QStringLiteral("Hello there"));
+    QCOMPARE(m_edit->selStart(), 120011);
+    const TParagraphLines *lines = TBlockLayout::paragraphLines(doc->begin());
+    QVERIFY(lines);
+    QVERIFY2(lines->piecesMade() <= 3, qPrintable(QString::number(lines->piecesMade())));
+    // The caret stays in view, where the text is.
+    QVERIFY(m_edit->viewport()->rect().contains(m_edit->posFromChar(m_edit->selStart())));
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Backspace);
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Backspace);
+    QCOMPARE(m_edit->textRange(120000, 120010), QStringLiteral("Hello the") + text.at(120000));
+    QCOMPARE(m_edit->undoKind(), TUndoKind::Delete);
+    m_edit->undo();
+    QCOMPARE(m_edit->textRange(120000, 120011), QStringLiteral("Hello there"));
+    QCOMPARE(m_edit->undoKind(), TUndoKind::Typing);
+    m_edit->undo();
+    QCOMPARE(m_edit->text(), text);
+    QVERIFY(!m_edit->canUndo());
+    m_edit->redo();
+    QCOMPARE(m_edit->textRange(120000, 120011), QStringLiteral("Hello there"));
+    const QString problem = layoutDifference(*doc);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// Caret keys, clicks and line queries in a long paragraph go by its display
+// lines, as they do in a short one.
+void TestRichEditPro::movingInALongParagraph()
+{
+    m_edit->setText(wordsOf(100000, 5));
+    QTextDocument *doc = m_edit->document();
+    const QTextBlock block = doc->begin();
+    QVERIFY(TBlockLayout::keepsOwnLines(block));
+    const int middle = 60000;
+    m_edit->setSelection(middle, 0);
+    const TBlockLayout::Line line = TBlockLayout::lineForPosition(block, middle);
+    QVERIFY(line.isValid());
+    QCOMPARE(m_edit->lineFromChar(middle), line.number);
+    QCOMPARE(m_edit->lineIndex(line.number), line.start());
+    QCOMPARE(m_edit->lineLength(line.number), line.length());
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Home);
+    QCOMPARE(m_edit->selStart(), line.start());
+    QTest::keyClick(m_edit->viewport(), Qt::Key_End);
+    // A wrapped line ends before the space it broke at.
+    QCOMPARE(m_edit->selStart(), line.start() + line.length() - 1);
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Home);
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Down);
+    QCOMPARE(m_edit->selStart(), TBlockLayout::lineAt(block, line.number + 1).start());
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Up);
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Up);
+    QCOMPARE(m_edit->selStart(), TBlockLayout::lineAt(block, line.number - 1).start());
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Right);
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(m_edit->selStart(), TBlockLayout::lineAt(block, line.number - 1).start() + 1);
+    QCOMPARE(m_edit->selLength(), 1);
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Left);
+    QCOMPARE(m_edit->selLength(), 0);
+    // A click lands on the character under the pointer.
+    const int target = middle + 7;
+    m_edit->setSelection(target, 0);
+    const QPoint p = m_edit->posFromChar(target);
+    QTest::mouseClick(m_edit->viewport(), Qt::LeftButton, {}, p - m_edit->viewport()->pos() + QPoint(1, 4));
+    QCOMPARE(m_edit->selStart(), target);
+    // Page Down goes a window's height further down.
+    const int before = m_edit->selStart();
+    QTest::keyClick(m_edit->viewport(), Qt::Key_PageDown);
+    QVERIFY(m_edit->lineFromChar(m_edit->selStart()) > m_edit->lineFromChar(before) + 5);
+    QVERIFY(m_edit->viewport()->rect().contains(m_edit->posFromChar(m_edit->selStart())));
 }
 
 void TestRichEditPro::selectionStaysVisibleWithoutFocus()
