@@ -31,7 +31,7 @@ bool write(const QString &folder, const QList<Copy> &copies, QString *error)
             data += sealed;
         }
         const QString file = fileName(folder, k + 1);
-        const bool ok = byteio::writeFileAtomically(file, data, error);
+        const bool ok = byteio::writePrivateFileAtomically(file, data, error);
         wipe(data);
         if (!ok)
             return false;

@@ -3,6 +3,7 @@
 #include "DockGrabber.h"
 #include "DocumentStatus.h"
 #include "RulerBinding.h"
+#include "common/NoCoreDump.h"
 #include "common/Wipe.h"
 #include "settings/ColorValue.h"
 #include "settings/Settings.h"
@@ -105,6 +106,10 @@ void TDockableForm::setPassphrase(const QByteArray &passphrase)
 {
     wipe(Passphrase);
     Passphrase = passphrase;
+    if (Passphrase.isEmpty())
+        m_noCoreDump.reset();
+    else if (!m_noCoreDump)
+        m_noCoreDump = std::make_unique<TNoCoreDump>();
 }
 
 void TDockableForm::setModified(bool modified)

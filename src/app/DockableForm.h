@@ -10,6 +10,7 @@
 
 class QRubberBand;
 class TLexicalParser;
+class TNoCoreDump;
 struct TSettings;
 class TanlRuler;
 class TRichEditPro;
@@ -105,4 +106,6 @@ private:
     QPoint m_lastMouse;
     QPoint m_blockStart;
     int m_measureUnit = 0;
+    // Held while the document has a passphrase: no core dump of its text.
+    std::unique_ptr<TNoCoreDump> m_noCoreDump;
 };

@@ -47,16 +47,34 @@ bool readFile(const QString &path, QByteArray &out, QString *error)
     return true;
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
+namespace {
+
+bool writeAtomically(const QString &path, const QByteArray &data, QString *error, bool ownerOnly)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(f, data.constData(), data.size()) || !f.commit()) {
+    // The new file takes the old one's mode otherwise; narrowed before any
+    // content reaches it.
+    const bool opened = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+                        && (!ownerOnly || f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    if (!opened || !writeAll(f, data.constData(), data.size()) || !f.commit()) {
         if (error)
             *error = f.errorString();
         f.cancelWriting();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
+{
+    return writeAtomically(path, data, error, false);
+}
+
+bool writePrivateFileAtomically(const QString &path, const QByteArray &data, QString *error)
+{
+    return writeAtomically(path, data, error, true);
 }
 
 bool writePrivateFile(const QString &path, const QByteArray &data, QString *error)

@@ -36,6 +36,9 @@ bool readFile(const QString &path, QByteArray &out, QString *error = nullptr);
 // a failure of the last flush inside commit() goes unnoticed, and a truncated
 // file replaces the old one while commit() reports success.
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
+// The same for a file that only its owner may read or write (mode 0600), from
+// before its first byte is written.
+bool writePrivateFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
 
 // Creates a new file that only the user may read or write (0600) from its
 // first byte on, for copies of text that must stay private. Fails when the

@@ -115,11 +115,14 @@ private slots:
         QCOMPARE(mode(m_dir.filePath("state")), 0700);
     }
 
-    // Files opened by one test are not among the next one's recent files.
+    // Files opened by one test are not among the next one's recent files,
+    // and a test that failed half-way leaves no copies for the next to find.
     void cleanup()
     {
         TSettingsStore store;
         settingslists::writeRecentFiles(store, {});
+        for (const QString &name : copyFolders())
+            QDir(m_root + name).removeRecursively();
     }
 
     void numberingAndRemoval()
@@ -174,9 +177,11 @@ private slots:
         QCOMPARE(mode(folder), 0700);
         crash(copy);
         QCOMPARE(autosave::countRun(folder), 3);
-        // No plaintext of the sealed document on disk.
-        for (int i = 1; i <= 3; ++i)
+        // No plaintext of the sealed document on disk, and nothing for others to read.
+        for (int i = 1; i <= 3; ++i) {
             QVERIFY(!read(autosave::fileName(folder, i)).contains("Zebrafinch"));
+            QCOMPARE(mode(autosave::fileName(folder, i)), 0600);
+        }
 
         TMainForm form;
         QStringList questions;
