@@ -88,8 +88,10 @@ int textEncodingSetting()
     return e == plaintext::Ask || e < 0 || e > plaintext::Utf8 ? int(plaintext::Utf8) : e;
 }
 
-// Reads any supported file into the document, as the program's Open does.
-bool readDocument(const QString &path, const Options &opt, QTextDocument &doc, QString &error)
+// Reads any supported file into the document, as the program's Open does;
+// a text file's format goes to textFormat.
+bool readDocument(const QString &path, const Options &opt, QTextDocument &doc,
+                  std::optional<textfile::Format> &textFormat, QString &error)
 {
     bool asked = false;
     QString passError;
@@ -106,6 +108,7 @@ bool readDocument(const QString &path, const Options &opt, QTextDocument &doc, Q
     };
     docio::ReadResult r = docio::read(doc, path, FormatFromExtension(path), opt.textEncoding, prompts);
     wipe(r.passphrase);
+    textFormat = r.textFormat;
     if (r.ok())
         return true;
     if (r.status == docio::ReadResult::Abandoned && r.message.isEmpty())
@@ -117,10 +120,13 @@ bool readDocument(const QString &path, const Options &opt, QTextDocument &doc, Q
     return false;
 }
 
-// Writes the document in the target format, as the program's Save does.
-bool writeDocument(const QString &path, const Options &opt, const QTextDocument &doc, QString &error)
+// Writes the document in the target format, as the program's Save does: a
+// text file read in becomes a text file in the same encoding and line ends.
+bool writeDocument(const QString &path, const Options &opt, const QTextDocument &doc,
+                   const std::optional<textfile::Format> &textFormat, QString &error)
 {
     docio::WriteOptions options;
+    options.textFormat = textFormat;
     options.encoding = opt.textEncoding;
     options.etfMode = quint8(opt.etfMode);
     const DocumentFormat format = FormatFromExtension(path);
@@ -206,12 +212,13 @@ int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
         }
         QTextDocument doc;
         QString error;
-        const bool read = readDocument(file, opt, doc, error);
+        std::optional<textfile::Format> textFormat;
+        const bool read = readDocument(file, opt, doc, textFormat, error);
         if (read && opt.highlighter)
             colouring::colourDocument(doc, *opt.highlighter);
         const bool written = read
                              && (opt.target == QLatin1String("pdf") ? printDocument(engine, file, target, doc, error)
-                                                                    : writeDocument(target, opt, doc, error));
+                                                                    : writeDocument(target, opt, doc, textFormat, error));
         if (!written) {
             err << error << Qt::endl;
             ++failures;

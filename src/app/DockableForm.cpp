@@ -159,6 +159,7 @@ void TDockableForm::initDocument(const TSettings &settings)
     Format = docstatus::formatFromDefaultExt(settings.DefaultExt);
     EtfMode = 1;
     setPassphrase(QByteArray());
+    TextFile.reset();
     QSignalBlocker quiet(Editor);
     Editor->setText(QString());
     applySettings(settings);

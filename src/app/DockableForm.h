@@ -2,11 +2,13 @@
 
 #include "CustomDockableForm.h"
 #include "DocumentFormat.h"
+#include "editor/TextFile.h"
 
 #include <QByteArray>
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class QRubberBand;
 class TLexicalParser;
@@ -33,6 +35,10 @@ public:
     quint8 EtfMode = 1;
     QByteArray Passphrase; // wiped when replaced through setPassphrase and on close
     DocumentFormat Format = DocumentFormat::TXT;
+    // How the text file at Path is stored (encoding, byte-order mark, line
+    // ends), so that Save writes it back the same way; none for a document
+    // that is not a text file of its own yet.
+    std::optional<textfile::Format> TextFile;
     // The document's own highlighter, or none.
     std::unique_ptr<TLexicalParser> Highlighter;
 

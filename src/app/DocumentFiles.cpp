@@ -164,6 +164,14 @@ TDocumentFiles::TDocumentFiles(TDocumentSet *documents, TSettings &settings, QWi
     ui.encoding = [this](bool reading) {
         return TfrmFileType::ask(reading ? QStringLiteral("Open File As") : QStringLiteral("Save File As"), m_window);
     };
+    ui.unfitCharacters = [this](const QString &file, int encoding) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral(QUILLORA_NAME),
+                        msg::unfitCharacters().arg(file, textfile::encodingName(encoding)),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_window);
+        box.setDefaultButton(QMessageBox::Yes);
+        const int answer = box.exec();
+        return answer == QMessageBox::Yes ? 1 : answer == QMessageBox::No ? 0 : -1;
+    };
 }
 
 void TDocumentFiles::focusActive()
@@ -238,6 +246,7 @@ bool TDocumentFiles::OpenDocument(const QString &name, DocumentFormat format)
     }
     doc->Editor->emptyUndoBuffer();
     doc->Format = format;
+    doc->TextFile = fetched.textFormat;
     if (format == DocumentFormat::ETF) {
         doc->EtfMode = fetched.etfMode;
         doc->setPassphrase(fetched.passphrase);
@@ -251,7 +260,8 @@ bool TDocumentFiles::OpenDocument(const QString &name, DocumentFormat format)
     return true;
 }
 
-bool TDocumentFiles::SaveDocument(TDockableForm *doc, const QString &name, DocumentFormat format, bool selectionOnly)
+bool TDocumentFiles::SaveDocument(TDockableForm *doc, const QString &name, DocumentFormat format, bool selectionOnly,
+                                  const std::optional<textfile::Format> &textFormat, textfile::Format *writtenAs)
 {
     Busy busy;
     QString error;
@@ -268,12 +278,14 @@ bool TDocumentFiles::SaveDocument(TDockableForm *doc, const QString &name, Docum
         source = &selection;
     }
     docio::WriteOptions options;
+    options.textFormat = textFormat;
     options.encoding = m_settings.Encoding;
     options.etfMode = doc->EtfMode;
     options.passphrase = doc->Passphrase;
     docio::Prompts prompts;
     prompts.encoding = ui.encoding;
-    const bool ok = docio::write(*source, name, format, options, prompts, &error);
+    prompts.unfitCharacters = ui.unfitCharacters;
+    const bool ok = docio::write(*source, name, format, options, prompts, &error, writtenAs);
     if (!ok && !error.isEmpty())
         ui.report(error, false);
     return ok;
@@ -294,8 +306,10 @@ bool TDocumentFiles::Save(TDockableForm *doc)
         return false;
     if (doc->Path() == kUntitled)
         return SaveAs(doc);
-    if (!SaveDocument(doc, doc->Path(), doc->Format))
+    textfile::Format written;
+    if (!SaveDocument(doc, doc->Path(), doc->Format, false, doc->TextFile, &written))
         return false;
+    rememberWritten(doc, doc->Format, written);
     doc->setModified(false);
     return true;
 }
@@ -310,13 +324,23 @@ bool TDocumentFiles::SaveAs(TDockableForm *doc)
         return false;
     m_saveFilter = filter;
     const DocumentFormat format = filerules::formatForSaveFilter(filter, name);
-    if (!SaveDocument(doc, name, format))
+    textfile::Format written;
+    if (!SaveDocument(doc, name, format, false, {}, &written))
         return false;
+    rememberWritten(doc, format, written);
     doc->Format = format;
     doc->SetPath(name);
     doc->setModified(false);
     emit fileUsed(name);
     return true;
+}
+
+void TDocumentFiles::rememberWritten(TDockableForm *doc, DocumentFormat format, const textfile::Format &written)
+{
+    if (format == DocumentFormat::TXT)
+        doc->TextFile = written;
+    else
+        doc->TextFile.reset();
 }
 
 bool TDocumentFiles::SaveSelected(TDockableForm *doc)

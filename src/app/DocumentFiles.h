@@ -1,12 +1,14 @@
 #pragma once
 
 #include "DocumentFormat.h"
+#include "editor/TextFile.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QFileDialog;
 class QWidget;
@@ -25,8 +27,12 @@ public:
 
     bool OpenDocument(const QString &name, DocumentFormat format);
     // Writes the document (or only its selection), making the backup first.
-    // Path, format and modified state are left to the caller.
-    bool SaveDocument(TDockableForm *document, const QString &name, DocumentFormat format, bool selectionOnly = false);
+    // A text file is written in textFormat when one is given (Save keeps the
+    // file's own), else in "Encoding" with LF line ends. Path, format and
+    // modified state are left to the caller; a text file's format as written
+    // goes to writtenAs.
+    bool SaveDocument(TDockableForm *document, const QString &name, DocumentFormat format, bool selectionOnly = false,
+                      const std::optional<textfile::Format> &textFormat = {}, textfile::Format *writtenAs = nullptr);
 
     // The commands.
     void Open();
@@ -62,6 +68,9 @@ public:
         std::function<void(const QString &message, bool warning)> report;
         std::function<QByteArray()> passphrase;
         std::function<int(bool reading)> encoding;
+        // Characters the file's encoding cannot store: 1 save as UTF-8, 0 save
+        // with substitutes, -1 do not save.
+        std::function<int(const QString &file, int encoding)> unfitCharacters;
     } ui;
 
     // Where the open and save dialogs start: "DocumentFolder" when set, else
@@ -84,6 +93,8 @@ signals:
 
 private:
     void focusActive();
+    // After a document was written to a file of its own.
+    static void rememberWritten(TDockableForm *document, DocumentFormat format, const textfile::Format &written);
     TDockableForm *findOpen(const QString &path) const;
 
     TDocumentSet *m_documents;

@@ -75,11 +75,14 @@ Fetched fetch(const QString &path, DocumentFormat format, int encoding, const Pr
         return failed(msg::withPath(msg::documentNotFound(), path));
     if (format == DocumentFormat::TXT) {
         out.rtf = false;
-        out.encoding = resolveEncoding(encoding, true, prompts);
-        if (out.encoding < 0) {
+        const int chosen = resolveEncoding(encoding, true, prompts);
+        if (chosen < 0) {
             wipe(out.data);
             out.status = ReadResult::Abandoned;
+            return out;
         }
+        out.textFormat = textfile::detect(out.data, chosen);
+        out.encoding = out.textFormat->encoding;
     }
     // RTF, and a DOC that no converter took: rich text, else plain text.
     return out;
@@ -117,7 +120,7 @@ ReadResult read(QTextDocument &document, const QString &path, DocumentFormat for
 }
 
 bool write(const QTextDocument &document, const QString &path, DocumentFormat format, const WriteOptions &options,
-           const Prompts &prompts, QString *message)
+           const Prompts &prompts, QString *message, textfile::Format *writtenAs)
 {
     auto fail = [message](const QString &text) {
         if (message)
@@ -126,16 +129,33 @@ bool write(const QTextDocument &document, const QString &path, DocumentFormat fo
     };
     switch (format) {
     case DocumentFormat::RTF:
+        if (!byteio::writeFileAtomically(path, docstream::save(document, docstream::Format::Rtf, options.encoding)))
+            return fail(msg::withPath(msg::cannotSaveDocument(), path));
+        return true;
     case DocumentFormat::TXT: {
-        int encoding = options.encoding;
-        if (format == DocumentFormat::TXT) {
-            encoding = resolveEncoding(options.encoding, false, prompts);
+        textfile::Format stored;
+        if (options.textFormat) {
+            stored = *options.textFormat;
+        } else {
+            const int encoding = resolveEncoding(options.encoding, false, prompts);
             if (encoding < 0)
                 return fail(QString()); // the question was cancelled: nothing to say
+            stored = textfile::forNewFile(encoding);
         }
-        const docstream::Format stream = format == DocumentFormat::TXT ? docstream::Format::Text : docstream::Format::Rtf;
-        if (!byteio::writeFileAtomically(path, docstream::save(document, stream, encoding)))
+        const QString text = plaintext::exportText(document);
+        if (!textfile::fits(text, stored.encoding)) {
+            const int answer = prompts.unfitCharacters ? prompts.unfitCharacters(path, stored.encoding) : 1;
+            if (answer < 0)
+                return fail(QString());
+            if (answer > 0) {
+                stored.encoding = plaintext::Utf8;
+                stored.bom = false;
+            }
+        }
+        if (!byteio::writeFileAtomically(path, textfile::encode(text, stored)))
             return fail(msg::withPath(msg::cannotSaveDocument(), path));
+        if (writtenAs)
+            *writtenAs = stored;
         return true;
     }
     case DocumentFormat::ETF: {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "DocumentFormat.h"
+#include "editor/TextFile.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QTextDocument;
 
@@ -20,6 +22,10 @@ struct Prompts
     std::function<QByteArray()> passphrase;
     // The encoding of a text file when "Encoding" says to ask; -1 cancels.
     std::function<int(bool reading)> encoding;
+    // The text holds characters the file's 8-bit encoding has no byte for:
+    // 1 writes it as UTF-8, 0 writes substitutes in the encoding, -1 cancels
+    // the save. Without a question it is written as UTF-8.
+    std::function<int(const QString &file, int encoding)> unfitCharacters;
 };
 
 struct ReadResult
@@ -34,6 +40,8 @@ struct ReadResult
     bool warning = false;   // a warning rather than an error
     quint8 etfMode = 1;     // what an ETF file was stored as
     QByteArray passphrase;  // the one entered for it
+    // How a text file was stored, for writing it back the same way.
+    std::optional<textfile::Format> textFormat;
     bool ok() const { return status == Loaded; }
 };
 
@@ -58,14 +66,18 @@ ReadResult read(QTextDocument &document, const QString &path, DocumentFormat for
 
 struct WriteOptions
 {
+    // A text file in a known format (the one it was read in) is written in
+    // it; otherwise in "Encoding" with LF line ends.
+    std::optional<textfile::Format> textFormat;
     int encoding = 4;
     quint8 etfMode = 1;
     QByteArray passphrase;
 };
 
 // Writes the document completely, then puts it in place of the old file.
-// False with the message to show; the old file is untouched then.
+// False with the message to show; the old file is untouched then. A text
+// file's format as written goes to writtenAs.
 bool write(const QTextDocument &document, const QString &path, DocumentFormat format, const WriteOptions &options,
-           const Prompts &prompts, QString *message);
+           const Prompts &prompts, QString *message, textfile::Format *writtenAs = nullptr);
 
 } // namespace docio

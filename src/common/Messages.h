@@ -16,6 +16,11 @@ inline QString fileNotFound() { return QStringLiteral("%1\r\nFile not found!"); 
 inline QString cannotSaveFile() { return QStringLiteral("%1\r\nCannot save the file!"); }
 inline QString fileConverted() { return QStringLiteral("%1\r\n%2\r\nFile has been converted successfully!"); }
 
+inline QString unfitCharacters()
+{
+    return QStringLiteral("%1\r\nThe document holds characters that its encoding, %2, cannot store.\r\n"
+                          "Save it as UTF-8 instead? (No writes them as question marks.)");
+}
 inline QString documentNotFound() { return QStringLiteral("%1\r\nDocument not found!"); }
 inline QString revertToSaved() { return QStringLiteral("%1\r\nDo you want to revert to the saved copy?"); }
 inline QString failedToLoadStream() { return QStringLiteral("Failed to Load Stream"); }

@@ -240,7 +240,12 @@ private slots:
 
         m_settings.Backup = 0;
         m_settings.Encoding = 2; // Unicode
+        // Save keeps the encoding the file was read in; Save As takes the setting.
         QVERIFY(m_files->Save(doc));
+        QCOMPARE(read(file), QByteArray("newer"));
+        m_saveAnswer = file;
+        m_saveFilterAnswer = 2;
+        QVERIFY(m_files->SaveAs(doc));
         QVERIFY(read(file).startsWith("\xFF\xFEn\0e\0w\0"));
         QVERIFY(m_files->OpenDocument(file, DocumentFormat::TXT)); // revert: Yes
         QCOMPARE(doc->Editor->text(), QStringLiteral("newer"));
