@@ -25,7 +25,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray file(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const etf::ReadResult r = etf::readEtf(file, QStringLiteral("fuzz.etf"), [] { return QByteArray("pw"); });
+    // Bodies are refused beyond 64 MiB rather than the program's limit, so
+    // that a bomb found by the fuzzer stays within its memory limit; the
+    // refusal itself is the same code.
+    constexpr qint64 kLimit = qint64(64) << 20;
+    const etf::ReadResult r =
+        etf::readEtf(file, QStringLiteral("fuzz.etf"), [] { return QByteArray("pw"); }, kLimit);
     if (!r.ok())
         return 0;
     QTextDocument doc;

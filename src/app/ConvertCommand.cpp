@@ -109,6 +109,11 @@ bool readDocument(const QString &path, const Options &opt, QTextDocument &doc,
     docio::ReadResult r = docio::read(doc, path, FormatFromExtension(path), opt.textEncoding, prompts);
     wipe(r.passphrase);
     textFormat = r.textFormat;
+    if (r.ok() && r.partial) {
+        // Converting the part that could be read would pass for the document.
+        error = forTerminal(msg::withPath(msg::documentEndsEarly(), path));
+        return false;
+    }
     if (r.ok())
         return true;
     if (r.status == docio::ReadResult::Abandoned && r.message.isEmpty())

@@ -257,6 +257,10 @@ bool TDocumentFiles::OpenDocument(const QString &name, DocumentFormat format)
     emit documentOpened(doc, name);
     doc->setModified(false);
     emit fileUsed(name);
+    // Saving what a cut-short file gave would replace the whole document with
+    // its first part: the user hears of it before anything is saved.
+    if (fetched.partial || doc->Editor->lastLoadEndedEarly())
+        ui.report(msg::withPath(msg::documentOpenedInPart(), name), true);
     return true;
 }
 

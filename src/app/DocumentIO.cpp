@@ -45,6 +45,7 @@ Fetched fetchEtf(const QString &path, const Prompts &prompts)
         return out;
     }
     out.data = std::move(r.body);
+    out.partial = r.truncated;
     out.etfMode = r.mode;
     out.passphrase = r.passphrase;
     wipe(r.passphrase);
@@ -110,10 +111,12 @@ ReadResult read(QTextDocument &document, const QString &path, DocumentFormat for
     Fetched f = fetch(path, format, encoding, prompts);
     if (f.ok()) {
         const auto stream = f.rtf ? docstream::Format::Rtf : docstream::Format::Text;
-        if (!docstream::load(document, f.data, stream, f.encoding).ok) {
+        const docstream::LoadResult loaded = docstream::load(document, f.data, stream, f.encoding);
+        if (!loaded.ok) {
             f.status = ReadResult::Failed;
             f.message = msg::failedToLoadStream();
         }
+        f.partial = f.partial || loaded.partial;
     }
     wipe(f.data);
     return f;

@@ -42,6 +42,9 @@ struct ReadResult
     QByteArray passphrase;  // the one entered for it
     // How a text file was stored, for writing it back the same way.
     std::optional<textfile::Format> textFormat;
+    // The file ends before the document does (compressed data or RTF cut
+    // short): what was read is only part of it.
+    bool partial = false;
     bool ok() const { return status == Loaded; }
 };
 

@@ -24,6 +24,20 @@ inline QString unfitCharacters()
 inline QString documentNotFound() { return QStringLiteral("%1\r\nDocument not found!"); }
 inline QString revertToSaved() { return QStringLiteral("%1\r\nDo you want to revert to the saved copy?"); }
 inline QString failedToLoadStream() { return QStringLiteral("Failed to Load Stream"); }
+// %1 the file, %2 the limit in megabytes.
+inline QString documentTooLarge()
+{
+    return QStringLiteral("%1\r\nThe document unpacks to more than %2 MB, more than any real document holds. It was not "
+                          "opened.");
+}
+inline QString documentEndsEarly()
+{
+    return QStringLiteral("%1\r\nThe file ends before the document does: only part of it could be read.");
+}
+inline QString documentOpenedInPart()
+{
+    return documentEndsEarly() + QStringLiteral("\r\nSave it under another name to keep the original file.");
+}
 inline QString confirmDelete() { return QStringLiteral("Are you sure you want to delete %1?"); }
 inline QString deletedFileText() { return QStringLiteral("This file has been deleted!"); }
 inline QString converterError()

@@ -17,6 +17,7 @@ LoadResult load(QTextDocument &document, const QByteArray &data, Format format, 
         reader.setDefaultCodePage(codepage::ansiCodePage());
         if (reader.read(data, document)) {
             r.readAs = Format::Rtf;
+            r.partial = reader.endedEarly();
             return r;
         }
     }

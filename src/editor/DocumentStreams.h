@@ -19,6 +19,7 @@ struct LoadResult
     bool ok = true;
     Format readAs = Format::Rtf; // the format the data was finally read in
     QString error;               // "Failed to Load Stream"
+    bool partial = false;        // RTF that ends inside its groups: cut short
 };
 
 LoadResult load(QTextDocument &document, const QByteArray &data, Format format, int textEncoding);

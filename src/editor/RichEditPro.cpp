@@ -720,6 +720,7 @@ bool TRichEditPro::loadFromData(const QByteArray &data, StreamFormat format, int
 {
     const int encoding = mode & SFF_UNICODE ? plaintext::Unicode : m_textEncoding;
     const bool rtf = format == SF_RTF ? RtfReader::looksLikeRtf(data) || data.isEmpty() : RtfReader::looksLikeRtf(data);
+    m_loadEndedEarly = false;
     if (mode & SFF_SELECTION) {
         QTextCursor c = textCursor();
         if (rtf) {
@@ -747,6 +748,7 @@ bool TRichEditPro::loadFromData(const QByteArray &data, StreamFormat format, int
         RtfReader reader;
         reader.setProgress(onLoadProgress);
         ok = reader.read(data, *doc);
+        m_loadEndedEarly = ok && reader.endedEarly();
     } else {
         plaintext::importText(*doc, plaintext::decode(data, encoding));
         if (onLoadProgress)

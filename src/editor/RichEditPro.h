@@ -104,6 +104,9 @@ public:
     // or "Failed to Save Stream".
     bool loadFromFile(const QString &path, StreamFormat format, int mode = 0, QString *error = nullptr);
     bool saveToFile(const QString &path, StreamFormat format, int mode = 0, QString *error = nullptr) const;
+    // Whether the last load met the end of its data inside the document (RTF
+    // cut short): the editor then holds only part of what was written.
+    bool lastLoadEndedEarly() const { return m_loadEndedEarly; }
     // Streams RTF in at the selection, then puts the caret back where the selection began.
     void insertRtf(const QByteArray &rtf);
     // An embedded picture at the selection, at its own pixel size.
@@ -302,6 +305,7 @@ private:
     QRect m_formatRect;
     QString m_pressedLink;
     int m_textEncoding = 4;
+    bool m_loadEndedEarly = false;
     int m_freeze = 0;
     bool m_notify = true;
     TUndoKind m_nextKind = TUndoKind::Typing;

@@ -21,6 +21,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -264,12 +265,12 @@ QString hyperlinkTarget(const QString &instruction)
     return url;
 }
 
-// A device-independent bitmap as RTF stores it (no file header) becomes an
-// image by putting the 14-byte BMP file header in front.
-QImage imageFromDib(const QByteArray &dib)
+// A device-independent bitmap as RTF stores it (no file header) becomes a
+// BMP file by putting the 14-byte file header in front.
+QByteArray bmpFromDib(const QByteArray &dib)
 {
     if (dib.size() < 40)
-        return QImage();
+        return QByteArray();
     const auto *p = reinterpret_cast<const unsigned char *>(dib.constData());
     const quint32 headerSize = p[0] | (p[1] << 8) | (p[2] << 16) | (quint32(p[3]) << 24);
     const int bitCount = p[14] | (p[15] << 8);
@@ -283,7 +284,16 @@ QImage imageFromDib(const QByteArray &dib)
         for (int k = 0; k < 4; ++k)
             bmp.append(char((v >> (8 * k)) & 0xFF));
     bmp.append(dib);
-    return QImage::fromData(bmp, "BMP");
+    return bmp;
+}
+
+// Names of picture resources are unique in the process: a piece pasted into
+// a document must not take the name, and so the look, of a picture already
+// there.
+QString newPictureName()
+{
+    static std::atomic<quint64> count{0};
+    return QStringLiteral("quillora-rtf-picture:%1").arg(++count);
 }
 
 } // namespace
@@ -313,6 +323,7 @@ public:
     int skipFallback = 0;
     int skipDepth = 0; // groups nested too deep to keep state for
     bool finished = false; // the outermost group has closed
+    bool endedEarly = false; // the data ended before that
     bool documentFinished = false;
     bool paragraphEnded = false; // the current paragraph was opened by a \par
     bool intoHostParagraph = false; // inserting into a paragraph of an existing document
@@ -320,6 +331,7 @@ public:
     // Text waiting to be decoded and inserted.
     QByteArray bytes;
     int bytesCodePage = 0;
+    bool pieceCut = false; // bytes were last handed on in the middle of a run
     QString run;
     CharProps runProps;
     bool blockHasContent = false;
@@ -332,7 +344,6 @@ public:
 
     // Pictures
     PictProps pict;
-    int imageCount = 0;
 
     // Lists
     QList<ListDef> lists;
@@ -369,6 +380,7 @@ public:
         colors.clear();
         autoColors.clear();
         bytes.clear();
+        pieceCut = false;
         run.clear();
         runProps = CharProps();
         blockHasContent = false;
@@ -384,10 +396,12 @@ public:
         skipFallback = 0;
         skipDepth = 0;
         finished = false;
+        endedEarly = false;
         documentFinished = false;
         paragraphEnded = false;
         nextIsStarred = false;
-        imageCount = 0;
+        pictureBytes = 0;
+        placeholders.clear();
     }
 
     int fontCodePage(int font) const
@@ -413,7 +427,21 @@ public:
         return fontCodePage(cur.chr.font >= 0 ? cur.chr.font : defaultFont);
     }
 
-    QString decode(const QByteArray &data, int codePage)
+    // What no real document exceeds, and what a damaged or hostile one may
+    // not make the reader hold: names (fonts, list level texts), a field's
+    // instruction, entries of the font, colour and list tables.
+    static constexpr qsizetype kMaxName = 256;
+    static constexpr qsizetype kMaxFieldInstruction = 65536;
+    static constexpr qsizetype kMaxTableEntries = 32768;
+
+    // Text is decoded and handed on in pieces of this size, so that a long
+    // run of text (a whole file on one line) is never held more than once
+    // besides the document.
+    static constexpr qsizetype kPiece = qsizetype(1) << 20;
+
+    // whole: the bytes end at a control word or group, so they hold whole
+    // characters; a piece cut from a longer run may end inside one.
+    QString decode(const QByteArray &data, int codePage, bool whole)
     {
         if (codePage == 0) {
             // Symbol fonts: their bytes are glyph numbers; the common ones map
@@ -430,10 +458,11 @@ public:
             if (!dec->isValid())
                 dec = std::make_unique<QStringDecoder>(codepage::codecName(1252).constData());
         }
-        // Each flush ends at a control word or group, so it holds whole
-        // characters: a lead byte left dangling must not swallow the next run.
+        // A lead byte left dangling at the end of a run must not swallow the
+        // next run; inside a run the decoder carries it to the next piece.
         const QString s = dec->decode(data);
-        dec->resetState();
+        if (whole)
+            dec->resetState();
         return s;
     }
 
@@ -445,15 +474,24 @@ public:
         if (!bytes.isEmpty() && cp != bytesCodePage)
             flushBytes();
         bytesCodePage = cp;
-        bytes.append(b.data(), b.size());
+        while (!b.isEmpty()) {
+            const qsizetype take = qMin(b.size(), qMax<qsizetype>(kPiece - bytes.size(), 1));
+            bytes.append(b.data(), take);
+            b = b.sliced(take);
+            if (bytes.size() >= kPiece)
+                flushBytes(false);
+        }
     }
 
-    void flushBytes()
+    void flushBytes(bool whole = true)
     {
-        if (bytes.isEmpty())
+        // After a piece, the run's end still has to end the character the
+        // decoder may be in the middle of, even with no bytes left.
+        if (bytes.isEmpty() && !(whole && pieceCut))
             return;
-        const QString text = decode(bytes, bytesCodePage);
+        const QString text = decode(bytes, bytesCodePage, whole);
         bytes.clear();
+        pieceCut = !whole;
         appendText(text);
     }
 
@@ -468,15 +506,19 @@ public:
                 runProps = cur.chr;
             }
             run += text;
+            if (run.size() >= kPiece)
+                flushRun();
             break;
         case Dest::FontTable:
             fontText(text);
             break;
         case Dest::FieldInst:
-            fieldInst += text;
+            if (fieldInst.size() < kMaxFieldInstruction)
+                fieldInst += QStringView(text).left(kMaxFieldInstruction - fieldInst.size());
             break;
         case Dest::ListLevelText:
-            levelInProgress.text += text;
+            if (levelInProgress.text.size() < kMaxName)
+                levelInProgress.text += QStringView(text).left(kMaxName - levelInProgress.text.size());
             break;
         case Dest::ColorTable:
             for (QChar c : text)
@@ -495,7 +537,7 @@ public:
                 commitFont();
                 continue;
             }
-            if (!fontNameDone)
+            if (!fontNameDone && fontName.size() < kMaxName)
                 fontName += c;
         }
     }
@@ -511,6 +553,10 @@ public:
 
     void commitColor()
     {
+        if (colors.size() >= kMaxTableEntries) {
+            red = green = blue = -1;
+            return;
+        }
         if (red < 0 && green < 0 && blue < 0) {
             colors << QColor();
             autoColors << true;
@@ -998,16 +1044,63 @@ public:
         }
     }
 
+    // Pixels decoded for the pictures of one read. A few kilobytes of PNG
+    // can claim a picture of hundreds of megabytes; past this budget pictures
+    // are shown as placeholders, their bytes still kept and written back.
+    static constexpr qint64 kPictureBudget = qint64(512) << 20;
+    qint64 pictureBytes = 0;
+    // Placeholders are drawn scaled to their pictures' sizes: small, and
+    // few, so that a file of many pictures claims little.
+    static constexpr int kPlaceholderSide = 512;
+    static constexpr int kPlaceholderKinds = 32;
+    QHash<quint64, QImage> placeholders;
+
+    QImage decodePicture(const QByteArray &encoded)
+    {
+        QBuffer buffer;
+        buffer.setData(encoded);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QSize size = reader.size();
+        const qint64 cost = size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
+        if (cost > kPictureBudget - pictureBytes)
+            return QImage();
+        const QImage image = reader.read();
+        pictureBytes += image.sizeInBytes();
+        return image;
+    }
+
+    QImage placeholder(double w, double h)
+    {
+        const double k = qMin(1.0, kPlaceholderSide / qMax(w, h));
+        const int pw = qBound(1, int(w * k), kPlaceholderSide);
+        const int ph = qBound(1, int(h * k), kPlaceholderSide);
+        const quint64 key = (quint64(pw) << 32) | quint64(ph);
+        const auto it = placeholders.constFind(key);
+        if (it != placeholders.cend())
+            return *it;
+        if (placeholders.size() >= kPlaceholderKinds)
+            return placeholders.cbegin().value();
+        QImage image(pw, ph, QImage::Format_ARGB32);
+        image.fill(QColor(245, 245, 245));
+        QPainter painter(&image);
+        painter.setPen(QColor(160, 160, 160));
+        painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
+        painter.end();
+        placeholders.insert(key, image);
+        return image;
+    }
+
     void insertPicture()
     {
+        if (pict.data.isEmpty())
+            return;
         QImage image;
         const QByteArray &blip = pict.blip;
         if (blip == "png" || blip == "jpeg" || blip == "bmp")
-            image = QImage::fromData(pict.data);
+            image = decodePicture(pict.data);
         else if (blip == "dib")
-            image = imageFromDib(pict.data);
-        if (pict.data.isEmpty())
-            return;
+            image = decodePicture(bmpFromDib(pict.data));
 
         // Shown size: the goal size in twips scaled, else the picture's own.
         double w = 0, h = 0;
@@ -1036,16 +1129,11 @@ public:
             w *= k;
             h *= k;
         }
-        if (image.isNull()) {
-            // A metafile or an unreadable picture: a framed placeholder of its
-            // size is shown, and its bytes are kept so that saving writes it back.
-            image = QImage(qBound(1, int(w), 4096), qBound(1, int(h), 4096), QImage::Format_ARGB32);
-            image.fill(QColor(245, 245, 245));
-            QPainter painter(&image);
-            painter.setPen(QColor(160, 160, 160));
-            painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
-        }
-        const QString name = QStringLiteral("quillora-picture:%1").arg(++imageCount);
+        // A metafile or an unreadable picture: a framed placeholder of its
+        // size is shown, and its bytes are kept so that saving writes it back.
+        if (image.isNull())
+            image = placeholder(w, h);
+        const QString name = newPictureName();
         doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
         QTextImageFormat f;
         f.setName(name);
@@ -1183,16 +1271,19 @@ public:
             if (!fieldStack.isEmpty())
                 fieldStack.removeLast();
         }
-        if (closing.dest == Dest::FieldInst && !fieldStack.isEmpty())
+        if (closing.dest == Dest::FieldInst && !fieldStack.isEmpty() && fieldStack.last().size() < kMaxFieldInstruction)
             fieldStack.last() += fieldInst;
         if (closing.dest == Dest::FieldInst)
             fieldInst.clear();
         if (closing.levelOwner)
-            listInProgress.levels << levelInProgress;
+            if (listInProgress.levels.size() < 9)
+                listInProgress.levels << levelInProgress;
         if (closing.listOwner)
-            lists << listInProgress;
+            if (lists.size() < kMaxTableEntries)
+                lists << listInProgress;
         if (closing.overrideOwner && overrideLs)
-            overrides.insert(overrideLs, overrideId);
+            if (overrides.size() < kMaxTableEntries || overrides.contains(overrideLs))
+                overrides.insert(overrideLs, overrideId);
         if (stack.size() == 1) {
             // The document's last brace: its last paragraph takes the
             // properties in force inside the group, and what follows the
@@ -1439,7 +1530,9 @@ public:
         ParaProps &p = cur.para;
         switch (kw) {
         case K::u: {
-            const char16_t unit = char16_t(v < 0 ? v + 65536 : v);
+            // One UTF-16 unit, written signed or not; anything else is no
+            // character at all.
+            const char16_t unit = v < -32768 || v > 65535 ? char16_t(0xFFFD) : char16_t(v < 0 ? v + 65536 : v);
             appendText(QString(QChar(unit)));
             skipFallback = cur.uc;
             break;
@@ -1450,10 +1543,12 @@ public:
         case K::f:
             if (cur.dest == Dest::FontTable) {
                 commitFont();
-                fontInTable = v;
+                // A table past any real one's size takes no more fonts.
+                fontInTable = fonts.size() < size_t(kMaxTableEntries) || fonts.count(v) ? v : -1;
                 fontName.clear();
                 fontNameDone = false;
-                fonts[v];
+                if (fontInTable >= 0)
+                    fonts[v];
             } else {
                 c.font = v;
             }
@@ -1638,6 +1733,7 @@ public:
             }
         }
         // Data that ends inside its groups ends the document where it stops.
+        endedEarly = !finished;
         finishDocument();
         if (progress)
             progress(tok.size(), tok.size());
@@ -1659,6 +1755,11 @@ bool RtfReader::looksLikeRtf(QByteArrayView data)
     while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
         ++i;
     return data.sliced(i).startsWith("{\\rtf");
+}
+
+bool RtfReader::endedEarly() const
+{
+    return d->endedEarly;
 }
 
 void RtfReader::setDefaultCodePage(int codePage)

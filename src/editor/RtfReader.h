@@ -38,6 +38,10 @@ public:
     // Replaces the whole document.
     bool read(QByteArrayView rtf, QTextDocument &document);
 
+    // Whether the last read ran out of data before the document's outermost
+    // group closed: a file cut short, of which only a part was read.
+    bool endedEarly() const;
+
 private:
     class Private;
     std::unique_ptr<Private> d;

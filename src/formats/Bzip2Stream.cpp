@@ -101,7 +101,7 @@ Result decompressStream(QIODevice &source, QIODevice &dest, const Progress &prog
     return result;
 }
 
-Result decompressBytes(QByteArrayView source, QByteArray &dest, const Progress &progress)
+Result decompressBytes(QByteArrayView source, QByteArray &dest, qsizetype limit, const Progress &progress)
 {
     Result result;
     bz_stream bz{};
@@ -113,14 +113,18 @@ Result decompressBytes(QByteArrayView source, QByteArray &dest, const Progress &
     // Input in pieces of at most 64 KiB, as the stream version reads it, so
     // that progress is reported at the same steps.
     qsizetype consumed = 0;
-    qsizetype used = dest.size();
-    dest.resize(qMax<qsizetype>(used + source.size() * 4, used + kBufferSize));
+    const qsizetype start = dest.size();
+    qsizetype used = start;
+    // The buffer never grows past the limit and one byte more: that byte is
+    // how an output beyond the limit shows itself.
+    const qsizetype ceiling = start + qMax<qsizetype>(limit, 0) + 1;
+    dest.resize(qMin(qMax<qsizetype>(used + source.size() * 4, used + kBufferSize), ceiling));
     for (;;) {
         const qsizetype piece = qMin<qsizetype>(source.size() - consumed, kBufferSize);
         bz.next_in = const_cast<char *>(source.data()) + consumed;
         bz.avail_in = static_cast<unsigned>(piece);
-        if (dest.size() - used < kBufferSize)
-            dest.resize(dest.size() * 2);
+        if (dest.size() - used < kBufferSize && dest.size() < ceiling)
+            dest.resize(qMin(dest.size() * 2, ceiling));
         const qsizetype room = qMin<qsizetype>(dest.size() - used, qsizetype(1) << 30);
         bz.next_out = dest.data() + used;
         bz.avail_out = static_cast<unsigned>(room);
@@ -133,6 +137,11 @@ Result decompressBytes(QByteArrayView source, QByteArray &dest, const Progress &
         consumed += piece - bz.avail_in;
         const qsizetype produced = room - bz.avail_out;
         used += produced;
+        if (used - start > limit) {
+            result.ok = false;
+            result.tooLarge = true;
+            break; // what came out stays in dest, for the caller to wipe
+        }
         if (progress)
             progress(consumed);
         if (rc == BZ_STREAM_END)

@@ -21,6 +21,7 @@ struct Result
     int code = 0;           // the library's negative result code on failure
     bool truncated = false; // the input ended before the end of the stream
     bool ioError = false;   // reading or writing a device failed
+    bool tooLarge = false;  // the output would pass the limit it was given
 
     // "error %d" with the library's code, the text the open reports.
     QString errorText() const;
@@ -32,6 +33,8 @@ Result compressStream(QIODevice &source, QIODevice &dest, const Progress &progre
 Result decompressStream(QIODevice &source, QIODevice &dest, const Progress &progress = {});
 
 // The same from memory into memory, appending to dest without a bounce buffer.
-Result decompressBytes(QByteArrayView source, QByteArray &dest, const Progress &progress = {});
+// Stops with tooLarge (and not ok) once more than `limit` bytes would come
+// out: a few kilobytes of bzip2 can claim gigabytes.
+Result decompressBytes(QByteArrayView source, QByteArray &dest, qsizetype limit, const Progress &progress = {});
 
 } // namespace bzip2

@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <unistd.h>
+
 namespace etf {
 
 namespace {
@@ -132,7 +134,17 @@ bool writeEtfFile(const QString &path, quint8 mode, const QByteArray &passphrase
     return true;
 }
 
-ReadResult readEtf(const QByteArray &file, const QString &fileName, const PassphrasePrompt &prompt)
+qint64 bodyLimit()
+{
+    constexpr qint64 kMost = qint64(1) << 30;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return kMost;
+    return qMin(kMost, qint64(pages) * pageSize / 16);
+}
+
+ReadResult readEtf(const QByteArray &file, const QString &fileName, const PassphrasePrompt &prompt, qint64 limit)
 {
     const QString unsupported = msg::withPath(msg::unsupportedFileFormat(), fileName);
     if (file.isEmpty())
@@ -177,8 +189,16 @@ ReadResult readEtf(const QByteArray &file, const QString &fileName, const Passph
 
     if (isCompressed(mode)) {
         const QByteArray &packed = mode == CompressedEncrypted ? unsealed : stored;
-        const bzip2::Result bz = bzip2::decompressBytes(packed, plain);
+        const bzip2::Result bz = bzip2::decompressBytes(packed, plain, qsizetype(limit));
         wipe(unsealed);
+        if (bz.tooLarge) {
+            wipe(plain);
+            ReadResult r = fail(ReadResult::TooLarge,
+                                msg::documentTooLarge().arg(fileName, QString::number(limit >> 20)));
+            r.mode = mode;
+            wipe(result.passphrase);
+            return r;
+        }
         if (!bz.ok) {
             wipe(plain);
             ReadResult r = fail(ReadResult::DecompressFailed, bz.errorText());

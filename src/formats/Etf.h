@@ -38,6 +38,7 @@ struct ReadResult
         Unsupported,      // mode above 3, or too damaged to hold the layout
         DecompressFailed, // bzip2 reported "error %d"
         ReadFailed,       // the file could not be read
+        TooLarge,         // the compressed body unpacks beyond bodyLimit()
     };
     Status status = Loaded;
     quint8 mode = 0;
@@ -49,8 +50,16 @@ struct ReadResult
     bool ok() const { return status == Loaded; }
 };
 
-// Reads a whole ETF image (mode byte first). fileName fills the messages.
-ReadResult readEtf(const QByteArray &file, const QString &fileName, const PassphrasePrompt &prompt);
+// The most a compressed file may unpack to: 1 GiB, or a sixteenth of the
+// machine's memory when that is less. No real document comes near it, while
+// a file of a few kilobytes can claim gigabytes and take the memory of the
+// program, and every unsaved document with it.
+qint64 bodyLimit();
+
+// Reads a whole ETF image (mode byte first). fileName fills the messages. A
+// compressed image that unpacks to more than `limit` bytes is refused.
+ReadResult readEtf(const QByteArray &file, const QString &fileName, const PassphrasePrompt &prompt,
+                   qint64 limit = bodyLimit());
 ReadResult readEtfFile(const QString &path, const PassphrasePrompt &prompt);
 
 // Builds the file image for a mode. Returns false (with a message) when an

@@ -45,6 +45,31 @@ QByteArray hex(const QByteArray &bytes)
     return bytes.toHex();
 }
 
+QByteArray corpusFile(const QString &name)
+{
+    QFile file(QStringLiteral(QUILLORA_SOURCE_DIR "/fuzz/corpus/rtf/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The most memory the process has held since the last reset, in bytes; -1
+// where the system does not tell.
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 } // namespace
 
 class TestRtfReader : public QObject
@@ -71,6 +96,9 @@ private Q_SLOTS:
     void hostileInputEnds();
     void parametersBeyondRange_data();
     void parametersBeyondRange();
+    void hostileStructure_data();
+    void hostileStructure();
+    void longLineHeldOnce();
 };
 
 void TestRtfReader::controlWordTableSorted()
@@ -440,6 +468,71 @@ void TestRtfReader::parametersBeyondRange()
     std::unique_ptr<QTextDocument> again(readRtf(saved));
     QVERIFY(again);
     QCOMPARE(dumpDocument(*again), dump);
+}
+
+// Structures made to exhaust the reader: what text there is comes out, and
+// whether the data ended inside the document is told.
+void TestRtfReader::hostileStructure_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("endedEarly");
+    QTest::newRow("whole document") << QByteArray("{\\rtf1 a\\par b}") << QStringLiteral("a\r\nb") << false;
+    QTest::newRow("cut short") << corpusFile("cut-short.rtf")
+                               << QStringLiteral("The first page of a letter.\r\nThe second page, cut off in the mid") << true;
+    // \bin takes what data there is, the closing braces with it.
+    QTest::newRow("bin beyond the data") << corpusFile("bin-beyond-data.rtf") << QStringLiteral("a") << true;
+    // \u is one UTF-16 unit, signed or not; beyond that it is no character.
+    QTest::newRow("u beyond its range") << corpusFile("u-beyond-range.rtf")
+                                        << QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD\uFFFF\uFFFFx") << false;
+    // Groups nested past any real document keep no state: their text goes.
+    QTest::newRow("nesting in the corpus") << corpusFile("nesting-deep.rtf") << QStringLiteral("before after") << false;
+    QTest::newRow("nesting left open") << corpusFile("nesting-unclosed.rtf") << QStringLiteral("kept") << true;
+    QTest::newRow("a million nested groups")
+        << QByteArray("{\\rtf1 before" + QByteArray(1000000, '{') + "lost" + QByteArray(1000000, '}') + " after}")
+        << QStringLiteral("before after") << false;
+    QTest::newRow("a million groups left open") << QByteArray("{\\rtf1 kept" + QByteArray(1000000, '{') + "lost")
+                                                << QStringLiteral("kept") << true;
+    QTest::newRow("a font name of a megabyte")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 " + QByteArray(1 << 20, 'n') + ";}}\\f0 x}") << QStringLiteral("x") << false;
+}
+
+void TestRtfReader::hostileStructure()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QFETCH(bool, endedEarly);
+    QVERIFY(!rtf.isEmpty());
+    QTextDocument doc;
+    RtfReader reader;
+    QVERIFY(reader.read(rtf, doc));
+    QCOMPARE(plaintext::documentText(doc), text);
+    QCOMPARE(reader.endedEarly(), endedEarly);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+            QVERIFY(it.fragment().charFormat().fontFamilies().toStringList().value(0).size() <= 256);
+}
+
+// A 100 MB line without a break: the document holds its text once, and the
+// reader adds no copies of its own on top of the data and the document.
+void TestRtfReader::longLineHeldOnce()
+{
+    const qsizetype length = 100000000;
+    const QByteArray rtf = "{\\rtf1 " + QByteArray(length, 'a') + "}";
+    if (!resetPeakMemory() || peakMemory() < 0)
+        QSKIP("the system does not report peak memory");
+    const qint64 before = peakMemory();
+    QTextDocument doc;
+    RtfReader reader;
+    QVERIFY(reader.read(rtf, doc));
+    const qint64 grown = peakMemory() - before;
+    QVERIFY(!reader.endedEarly());
+    QCOMPARE(doc.characterCount(), int(length) + 1);
+    QCOMPARE(doc.blockCount(), 1);
+    QCOMPARE(doc.characterAt(0), QChar(u'a'));
+    QCOMPARE(doc.characterAt(int(length) - 1), QChar(u'a'));
+    // Two bytes a character in the document, and a little room besides.
+    QVERIFY2(grown < length * 2 + length / 4, qPrintable(QStringLiteral("%1 MB").arg(grown >> 20)));
 }
 
 QTEST_MAIN(TestRtfReader)

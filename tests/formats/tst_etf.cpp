@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +97,9 @@ private Q_SLOTS:
     void damagedCompressedData_data();
     void damagedCompressedData();
     void truncatedCompressedDataKeepsText();
+    void bodyLimitFollowsMemory();
+    void compressedBodyBeyondLimit_data();
+    void compressedBodyBeyondLimit();
     void encryptedModeNeedsPassphrase();
     void failedSaveKeepsPreviousFile_data();
     void failedSaveKeepsPreviousFile();
@@ -380,6 +384,62 @@ void TestEtf::truncatedCompressedDataKeepsText()
     QVERIFY2(t.ok(), qPrintable(t.message));
     QVERIFY(t.truncated);
     QVERIFY(t.body.isEmpty());
+}
+
+void TestEtf::bodyLimitFollowsMemory()
+{
+    const qint64 memory = qint64(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+    QCOMPARE(etf::bodyLimit(), qMin(qint64(1) << 30, memory / 16));
+}
+
+// Compressed files claim what they unpack to; beyond the limit they are
+// refused with nothing loaded, whatever the mode.
+void TestEtf::compressedBodyBeyondLimit_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<qint64>("bodySize");
+    auto fixture = [](const char *name) {
+        QByteArray data;
+        byteio::readFile(QStringLiteral(QUILLORA_SOURCE_DIR "/fuzz/corpus/etf/") + QLatin1String(name), data);
+        return data;
+    };
+    const qint64 mib = qint64(1) << 20;
+    // 862 bytes holding 1.06 GiB of text on one line.
+    QTest::newRow("bomb beyond a gibibyte") << fixture("bomb-beyond-1gib.etf") << 64 * mib << true << qint64(0);
+    // 155 bytes holding 100 MB: read whole under a limit above that.
+    QTest::newRow("155 bytes of 100 MB, refused") << fixture("bomb-line-100mb.etf") << 64 * mib << true << qint64(0);
+    QTest::newRow("155 bytes of 100 MB, read") << fixture("bomb-line-100mb.etf") << 128 * mib << false
+                                               << qint64(100000008);
+    const QByteArray body = sampleBody(100000);
+    for (quint8 mode : {etf::Compressed, etf::CompressedEncrypted}) {
+        QByteArray file;
+        QVERIFY(etf::buildEtf(mode, "pw", body, file));
+        const qint64 image = etf::HeaderLength + body.size();
+        QTest::addRow("mode %d, exactly the limit", mode) << file << image << false << qint64(body.size());
+        QTest::addRow("mode %d, one byte more", mode) << file << image - 1 << true << qint64(0);
+    }
+}
+
+void TestEtf::compressedBodyBeyondLimit()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, limit);
+    QFETCH(bool, refused);
+    QFETCH(qint64, bodySize);
+    const etf::ReadResult r = etf::readEtf(file, QStringLiteral("/docs/x.etf"), promptWith("pw"), limit);
+    QCOMPARE(r.body.size(), bodySize);
+    if (!refused) {
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QVERIFY(!r.truncated);
+        return;
+    }
+    QCOMPARE(r.status, etf::ReadResult::TooLarge);
+    QCOMPARE(r.message, QStringLiteral("/docs/x.etf\r\nThe document unpacks to more than %1 MB, more than any real "
+                                       "document holds. It was not opened.")
+                            .arg(limit >> 20));
+    QVERIFY(r.passphrase.isEmpty());
 }
 
 void TestEtf::encryptedModeNeedsPassphrase()
