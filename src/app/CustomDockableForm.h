@@ -26,6 +26,10 @@ public:
     // The picture of its tab (an image index): any dockable window has 77.
     virtual int tabImage() const { return 77; }
 
+    // A modified document marks its caption with "*" where no tab shows it:
+    // its floating frame and its grabber.
+    void setModifiedMark(bool modified);
+
     // -1 once the window has been closed out of a host.
     int Tag = 0;
 
@@ -41,5 +45,8 @@ protected:
     virtual QString shortNameFor(const QString &path) const { return path; }
 
 private:
+    void showCaption();
+
     QString m_path, m_shortName;
+    bool m_marked = false;
 };

@@ -92,6 +92,9 @@ TConjoinDockHost *TDockManager::conjoinOf(const QWidget *widget)
 
 void TDockManager::manage(TCustomDockableForm *window)
 {
+    // The main window's commands are window shortcuts: a window that floats,
+    // alone or in a host, carries them along so that they answer there too.
+    window->addActions(mainWindow()->actions());
     TDockGrabber *grabber = window->Grabber;
     connect(grabber, &TDockGrabber::dragMoved, this, [this, window](const QPoint &at) { dragMove(window, at); });
     connect(grabber, &TDockGrabber::dropped, this, [this, window](const QPoint &at) { drop(window, at, true); });

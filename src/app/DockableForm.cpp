@@ -88,6 +88,7 @@ TDockableForm::TDockableForm(QWidget *parent)
     };
     connect(Editor, &TRichEditPro::selectionChanged, this, &TDockableForm::selectionChanged);
     connect(Editor, &TRichEditPro::changed, this, &TDockableForm::editorChanged);
+    connect(Editor->document(), &QTextDocument::modificationChanged, this, &TCustomDockableForm::setModifiedMark);
     // The editor owns the mode (its Insert key toggles it); the window mirrors it.
     connect(Editor, &TRichEditPro::overwriteModeChanged, this, [this](bool overwrite) {
         InsertMode = !overwrite;
