@@ -2,9 +2,11 @@
 
 #include "DockableForm.h"
 #include "DocumentSet.h"
+#include "DocumentStatus.h"
 #include "commands/ActionList.h"
 #include "commands/SmallCommands.h"
 #include "common/ByteIO.h"
+#include "common/Messages.h"
 #include "common/Version.h"
 #include "editor/FindDialog.h"
 #include "editor/PasteSpecialDialog.h"
@@ -180,6 +182,8 @@ void TEditCommands::updateEnabled()
     m_actions->setEnabled(QStringLiteral("EditJoinParaCmd"), selection);
     m_actions->setEnabled(QStringLiteral("EditUndoCmd"), e && e->canUndo());
     m_actions->setEnabled(QStringLiteral("EditRedoCmd"), e && e->canRedo());
+    setUndoCaptions(docstatus::undoCaption(e ? int(e->undoKind()) : 0),
+                    docstatus::redoCaption(e ? int(e->redoKind()) : 0));
     m_actions->setEnabled(QStringLiteral("EditPasteCmd"), canPaste);
     m_actions->setEnabled(QStringLiteral("EditPasteSpecial"), canPaste);
     m_actions->setEnabled(QStringLiteral("EditPurgeUndo"), e && (e->canUndo() || e->canRedo()));
@@ -188,6 +192,14 @@ void TEditCommands::updateEnabled()
     if (QMenu *purge = m_actions->menu(QStringLiteral("EditPurgeMenu")))
         purge->setEnabled(e && (e->canUndo() || e->canRedo() || canPaste));
     m_actions->setEnabled(QStringLiteral("EscapeCmd"), m_settings.EscAction != 0);
+}
+
+void TEditCommands::setUndoCaptions(const QString &undo, const QString &redo)
+{
+    if (QAction *a = m_actions->action(QStringLiteral("EditUndoCmd")))
+        a->setText(undo);
+    if (QAction *a = m_actions->action(QStringLiteral("EditRedoCmd")))
+        a->setText(redo);
 }
 
 void TEditCommands::openFind(bool replace)
@@ -221,7 +233,7 @@ void TEditCommands::findNext()
     if (doc->Editor->search().findNext(c, m_find->findText(), m_find->options())) {
         doc->Editor->setTextCursor(c);
     } else {
-        warn(QStringLiteral("Cannot find \"%1\"").arg(m_find->findText()));
+        warn(msg::cannotFind().arg(m_find->findText()));
         QApplication::beep();
     }
     doc->Editor->setFocus();

@@ -21,8 +21,11 @@ class TEditCommands : public QObject
 public:
     TEditCommands(QMainWindow *window, TActionList *actions, TDocumentSet *documents, TSettings &settings);
 
-    // Enables the commands that depend on the active editor's state.
+    // Enables the commands that depend on the active editor's state, and
+    // names what Undo and Redo would take back.
     void updateEnabled();
+    // "&Undo " and "&Redo " followed by the kind of action.
+    void setUndoCaptions(const QString &undo, const QString &redo);
 
     void insertSignature(TDockableForm *document);
     bool insertPicture(TDockableForm *document, const QString &file);

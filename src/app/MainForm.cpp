@@ -379,6 +379,8 @@ void TMainForm::watchDocument(TDockableForm *doc)
     connect(doc, &TDockableForm::caretText, this, forActive([this](const QString &text) { m_panels[1]->setPanelText(text); }));
     connect(doc, &TDockableForm::modifiedChanged, this,
             forActive([this](bool modified) { m_panels[3]->setPanelText(docstatus::modifiedPanel(modified)); }));
+    connect(doc, &TDockableForm::undoCaptions, this,
+            forActive([this](const QString &undo, const QString &redo) { m_edit->setUndoCaptions(undo, redo); }));
     connect(doc, &TDockableForm::insertModeChanged, this,
             forActive([this](bool insert) { m_panels[4]->setPanelText(docstatus::insertPanel(insert)); }));
     doc->setMeasureUnit(m_print.MeasureUnit);

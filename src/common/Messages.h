@@ -46,6 +46,9 @@ inline QString converterError()
                           "2) The file format is not correct (or format is not supported)\r\n3) The version of this "
                           "converter is not correct\r\n4) The document is in use and cannot be accessed\r\n");
 }
+// Find and Replace: the searched text in quotes; the count of a Replace All.
+inline QString cannotFind() { return QStringLiteral("Cannot find \"%1\""); }
+inline QString searchComplete() { return QStringLiteral("Search complete. Replaced %1 occurrences."); }
 inline QString wordNotFound() { return QStringLiteral("Microsoft Word not found!"); }
 
 // Fills the path (or paths) into a message of the table.

@@ -1,6 +1,8 @@
 #include "FindDialog.h"
 
 #include "RichEditPro.h"
+#include "common/Messages.h"
+#include "common/Version.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -52,14 +55,23 @@ TFindDialog::TFindDialog(TRichEditPro *editor, bool replace, QWidget *parent)
     auto *next = new QPushButton(QStringLiteral("&Find Next"));
     next->setDefault(true);
     buttons->addWidget(next);
-    connect(next, &QPushButton::clicked, this, [this] { findNext(); });
+    connect(next, &QPushButton::clicked, this, [this] {
+        if (!findNext())
+            notFound();
+    });
     if (replace) {
         auto *one = new QPushButton(QStringLiteral("&Replace"));
         auto *all = new QPushButton(QStringLiteral("Replace &All"));
         buttons->addWidget(one);
         buttons->addWidget(all);
-        connect(one, &QPushButton::clicked, this, [this] { replaceOne(); });
-        connect(all, &QPushButton::clicked, this, [this] { replaceAll(); });
+        connect(one, &QPushButton::clicked, this, [this] {
+            if (!replaceOne())
+                notFound();
+        });
+        connect(all, &QPushButton::clicked, this, [this] {
+            const int n = replaceAll();
+            QMessageBox::information(this, QStringLiteral(QUILLORA_NAME), msg::searchComplete().arg(n));
+        });
     }
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
     buttons->addWidget(cancel);
@@ -147,6 +159,19 @@ int TFindDialog::replaceAll()
         Q_EMIT m_editor->selectionChanged();
     }
     return n;
+}
+
+void TFindDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Ready for the text to look for.
+    m_find->setFocus();
+    m_find->selectAll();
+}
+
+void TFindDialog::notFound()
+{
+    QMessageBox::warning(this, QStringLiteral(QUILLORA_NAME), msg::cannotFind().arg(findText()));
 }
 
 void TFindDialog::moveOff(const QRect &match, const QRect &screen)

@@ -26,7 +26,8 @@ public:
     void setOptions(const TFindOptions &options);
     bool isReplace() const { return m_replace; }
 
-    // The buttons' work, callable by the program (Find Next of the menu).
+    // The buttons' work, callable by the program (Find Next of the menu);
+    // the buttons add the messages: "Cannot find" and the count of Replace All.
     bool findNext();
     bool replaceOne();
     int replaceAll();
@@ -36,8 +37,13 @@ public:
     // match's start when it still fits on the screen. Global coordinates.
     void moveOff(const QRect &match, const QRect &screen);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void moveOffSelection();
+    // "Cannot find" with the searched text, as a warning.
+    void notFound();
 
     TRichEditPro *m_editor;
     bool m_replace;
