@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTabBar>
 
 namespace {
@@ -11,6 +12,7 @@ class TDocumentTabBar : public QTabBar
 public:
     explicit TDocumentTabBar(TPageControl *owner)
         : QTabBar(owner)
+        , m_owner(owner)
     {
         setMovable(true);
         setDocumentMode(true);
@@ -20,24 +22,29 @@ public:
     std::function<void(int, QPoint, bool)> onDragMove;
 
 protected:
+    // The drag follows the page that was pressed, not its index: the movable
+    // bar reorders the tabs under the pointer while it is dragged.
     void mousePressEvent(QMouseEvent *event) override
     {
-        m_pressed = event->button() == Qt::LeftButton ? tabAt(event->position().toPoint()) : -1;
+        const int index = event->button() == Qt::LeftButton ? tabAt(event->position().toPoint()) : -1;
+        m_pressed = index >= 0 ? m_owner->widget(index) : nullptr;
         QTabBar::mousePressEvent(event);
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {
         QTabBar::mouseMoveEvent(event);
-        if (m_pressed >= 0 && onDragMove)
-            onDragMove(m_pressed, event->globalPosition().toPoint(), clearOfStrip(event->position().toPoint()));
+        const int index = pressedIndex();
+        if (index >= 0 && onDragMove)
+            onDragMove(index, event->globalPosition().toPoint(), clearOfStrip(event->position().toPoint()));
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        const int index = m_pressed;
-        m_pressed = -1;
+        const bool pressed = pressedIndex() >= 0;
         const bool clear = clearOfStrip(event->position().toPoint());
         QTabBar::mouseReleaseEvent(event);
-        if (index >= 0 && onDragMove)
+        const int index = pressedIndex();
+        m_pressed = nullptr;
+        if (pressed && onDragMove)
             onDragMove(-1, QPoint(), false);
         if (index >= 0 && clear && event->button() == Qt::LeftButton && onTearOff)
             onTearOff(index, event->globalPosition().toPoint());
@@ -52,7 +59,10 @@ private:
         return at.y() < -margin || at.y() > height() + margin;
     }
 
-    int m_pressed = -1;
+    int pressedIndex() const { return m_pressed ? m_owner->indexOf(m_pressed) : -1; }
+
+    TPageControl *m_owner;
+    QPointer<QWidget> m_pressed;
 };
 
 } // namespace
