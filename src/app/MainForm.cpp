@@ -389,6 +389,20 @@ void TMainForm::watchDocument(TDockableForm *doc)
             [this] { m_actions->action(QStringLiteral("EditParagraph"))->trigger(); });
     connect(doc, &TDockableForm::tabsDialogRequested, this,
             [this] { m_actions->action(QStringLiteral("FormatTabs"))->trigger(); });
+    // Reading a large file: how far it has come, in panel 1. Only the panel is
+    // painted at once; nothing else of the program runs in the middle of a read.
+    doc->Editor->onLoadProgress = [this](qint64 read, qint64 total) {
+        const QString text = docstatus::loadProgress(read, total);
+        if (text.isEmpty() || text == m_panels[1]->panelText())
+            return;
+        m_panels[1]->setPanelText(text);
+        m_panels[1]->repaint();
+        // Once the read is over, the panel goes back to the caret.
+        QTimer::singleShot(0, this, [this] {
+            if (TDockableForm *active = m_documents->ActiveDocument())
+                showDocumentState(active);
+        });
+    };
     doc->Editor->installEventFilter(this);
     doc->Editor->viewport()->installEventFilter(this);
     doc->Editor->setContextMenuPolicy(Qt::CustomContextMenu);
