@@ -1,0 +1,526 @@
+// The main window as a user meets it: keys pressed in whatever window holds
+// the focus, tabs dragged with the mouse, captions and messages read off the
+// screen, files read back from the disk.
+#include "app/DockGrabber.h"
+#include "app/DockManager.h"
+#include "app/DockableForm.h"
+#include "app/DocumentFiles.h"
+#include "app/DocumentSet.h"
+#include "app/MainForm.h"
+#include "app/StatusPanel.h"
+#include "editor/FindDialog.h"
+#include "editor/RichEditPro.h"
+#include "TestFolders.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QtTest>
+
+namespace {
+
+enum Place { Floating, TabHost, ConjoinedHost };
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Takes the document out of the main strip: floating alone, or sharing a
+// floating host with another document. Returns the window that holds it.
+QWidget *putAway(TMainForm &form, TDockableForm *doc, Place place)
+{
+    TDocumentSet *docs = form.documents();
+    if (place == Floating) {
+        docs->Float(doc, QRect(420, 60, 360, 260));
+    } else {
+        form.findChild<QAction *>(QStringLiteral("FileNewCmd"))->trigger();
+        TDockableForm *other = docs->ActiveDocument();
+        docs->Float(other, QRect(420, 60, 360, 260));
+        docs->docking()->dropOnto(doc, other, place == TabHost ? dock::Zone::Centre : dock::Zone::Right);
+    }
+    QCoreApplication::processEvents();
+    return doc->window();
+}
+
+// Until the window is the one the keyboard goes to (isActiveWindow() also
+// answers yes for a window whose activation is still on its way).
+bool waitActive(QWidget *window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+// The focus into the document's editor, its window the active one.
+bool focusInto(TDockableForm *doc)
+{
+    QWidget *top = doc->window();
+    top->raise();
+    top->activateWindow();
+    if (!waitActive(top))
+        return false;
+    doc->Editor->setFocus();
+    return QTest::qWaitFor([doc] { return QApplication::focusWidget() == doc->Editor; });
+}
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+// The texts a widget showed each time it was painted.
+class PaintedTexts : public QObject
+{
+public:
+    explicit PaintedTexts(TStatusPanel *panel)
+        : m_panel(panel)
+    {
+        panel->installEventFilter(this);
+    }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_panel && event->type() == QEvent::Paint
+            && (texts.isEmpty() || texts.last() != m_panel->panelText()))
+            texts << m_panel->panelText();
+        return false;
+    }
+
+private:
+    TStatusPanel *m_panel;
+};
+
+// Answers the next file dialog with a typed name.
+void typeIntoNextFileDialog(const QString &name)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || QApplication::activeWindow() != dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, name);
+        // The completion list that typing opens goes away first.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    timer->start();
+}
+
+// A menu of the menu bar, opened with a click on its title.
+bool openMenu(TMainForm &form, QMenu *menu)
+{
+    QMenuBar *bar = form.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    return QTest::qWaitFor([menu] { return menu->isVisible(); });
+}
+
+// What a message box showed: its kind and its text.
+struct Message {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+};
+
+// Answers the modal windows that come up, one step each, in order.
+class ModalScript
+{
+public:
+    using Step = std::function<void(QWidget *)>;
+    explicit ModalScript(QList<Step> steps)
+        : m_steps(std::move(steps))
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal == m_last || m_steps.isEmpty())
+                return;
+            m_last = modal;
+            const Step step = m_steps.takeFirst();
+            step(modal);
+            if (m_steps.isEmpty())
+                m_poll.stop();
+        });
+        m_poll.start();
+    }
+    bool finish() { return QTest::qWaitFor([this] { return m_steps.isEmpty(); }, 10000); }
+
+private:
+    QList<Step> m_steps;
+    QTimer m_poll;
+    QPointer<QWidget> m_last;
+};
+
+// Reads a message box and answers it with Enter.
+ModalScript::Step readMessage(Message &seen)
+{
+    return [&seen](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        seen.icon = box->icon();
+        seen.text = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+}
+
+// Runs the gesture and answers the message box it brings up.
+Message messageAfter(const std::function<void()> &gesture)
+{
+    Message seen;
+    ModalScript script({readMessage(seen)});
+    gesture();
+    script.finish();
+    return seen;
+}
+
+QPushButton *buttonOf(QWidget *dialog, const QString &text)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+// The captions of an open menu's entries, as shown.
+QString captionIn(QMenu *menu, const char *command)
+{
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QLatin1String(command))
+            return a->text();
+    return QStringLiteral("<absent>");
+}
+
+} // namespace
+
+class TestWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void shortcutsAwayFromTheMainWindow_data();
+    void shortcutsAwayFromTheMainWindow();
+    void undoCaptionsNameTheAction();
+    void undoCaptionsOfAFloatingDocument();
+    void findAndReplaceTellTheOutcome();
+    void tearingOffFloatsTheDraggedTab_data();
+    void tearingOffFloatsTheDraggedTab();
+    void loadingShowsHowFarItHasCome();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestWindows::initTestCase()
+{
+    useTemporaryUserFolders(m_dir);
+}
+
+void TestWindows::shortcutsAwayFromTheMainWindow_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("command");
+    const char *const places[] = {"floating", "tab host", "conjoined host"};
+    for (int place : {Floating, TabHost, ConjoinedHost})
+        for (const char *command : {"Ctrl+S", "Ctrl+N", "Ctrl+F", "Ctrl+Z", "F3"})
+            QTest::addRow("%s, %s", command, places[place]) << place << QString::fromLatin1(command);
+}
+
+void TestWindows::shortcutsAwayFromTheMainWindow()
+{
+    QFETCH(int, place);
+    QFETCH(QString, command);
+    const QString path = m_dir.filePath(QStringLiteral("away.txt"));
+    writeFile(path, "old");
+
+    TMainForm form;
+    form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.files()->OpenDocument(path, DocumentFormat::TXT));
+    TDockableForm *doc = form.documents()->ActiveDocument();
+    QCOMPARE(doc->Path(), path);
+    QWidget *holder = putAway(form, doc, Place(place));
+    QVERIFY(holder != &form);
+    QVERIFY(holder->isVisible());
+    QVERIFY(focusInto(doc));
+    QTest::keyClicks(focused(), QStringLiteral("new "));
+    QCOMPARE(doc->Editor->text(), QStringLiteral("new old"));
+    QCOMPARE(form.panel(3)->panelText(), QStringLiteral("Modified"));
+    const int documents = int(form.documents()->DocumentList().size());
+
+    if (command == QLatin1String("Ctrl+S")) {
+        // Where no tab shows the state, the window's grabber does.
+        const bool grabber = doc->Grabber->isVisible();
+        if (grabber)
+            QCOMPARE(doc->Grabber->caption(), QStringLiteral("away.txt*"));
+        QTest::keyClick(focused(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(fileBytes(path), QByteArray("new old"));
+        QVERIFY(!doc->isModified());
+        QCOMPARE(form.panel(3)->panelText(), QString());
+        if (grabber)
+            QCOMPARE(doc->Grabber->caption(), QStringLiteral("away.txt"));
+    } else if (command == QLatin1String("Ctrl+N")) {
+        QTest::keyClick(focused(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(form.documents()->DocumentList().size(), documents + 1);
+        QCOMPARE(form.documents()->ActiveDocument()->Path(), QStringLiteral("Untitled"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Untitled - Quillora"));
+    } else if (command == QLatin1String("Ctrl+F")) {
+        QTest::keyClick(focused(), Qt::Key_F, Qt::ControlModifier);
+        auto *find = form.findChild<TFindDialog *>();
+        QVERIFY(find);
+        QTRY_VERIFY(find->isVisible());
+        QCOMPARE(find->windowTitle(), QStringLiteral("Find"));
+    } else if (command == QLatin1String("Ctrl+Z")) {
+        QTest::keyClick(focused(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(doc->Editor->text(), QStringLiteral("old"));
+    } else if (command == QLatin1String("F3")) {
+        // The last search, repeated in the document that has the focus.
+        form.findChild<QAction *>(QStringLiteral("EditFindCmd"))->trigger();
+        auto *find = form.findChild<TFindDialog *>();
+        QVERIFY(find);
+        find->setFindText(QStringLiteral("old"));
+        find->close();
+        QVERIFY(focusInto(doc));
+        doc->Editor->setSelection(0, 0);
+        QTest::keyClick(focused(), Qt::Key_F3);
+        QCOMPARE(doc->Editor->selText(), QStringLiteral("old"));
+        QCOMPARE(doc->Editor->selStart(), 4);
+    }
+    QCOMPARE(doc->window(), holder);
+}
+
+void TestWindows::undoCaptionsNameTheAction()
+{
+    TMainForm form;
+    form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+    form.show();
+    TDockableForm *doc = form.documents()->ActiveDocument();
+    QVERIFY(focusInto(doc));
+    auto *edit = form.findChild<QMenu *>(QStringLiteral("EditMenu"));
+    QVERIFY(edit);
+    auto openEdit = [&] { return openMenu(form, edit); };
+    QVERIFY(openEdit());
+    QCOMPARE(captionIn(edit, "EditUndoCmd"), QStringLiteral("&Undo None"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QTRY_VERIFY(!edit->isVisible());
+
+    QVERIFY(focusInto(doc));
+    QTest::keyClicks(focused(), QStringLiteral("abc"));
+    QVERIFY(openEdit());
+    QCOMPARE(captionIn(edit, "EditUndoCmd"), QStringLiteral("&Undo typing"));
+    QCOMPARE(captionIn(edit, "EditRedoCmd"), QStringLiteral("&Redo None"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QTRY_VERIFY(!edit->isVisible());
+
+    QVERIFY(focusInto(doc));
+    QTest::keyClick(focused(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(doc->Editor->text(), QString());
+    QVERIFY(openEdit());
+    QCOMPARE(captionIn(edit, "EditUndoCmd"), QStringLiteral("&Undo None"));
+    QCOMPARE(captionIn(edit, "EditRedoCmd"), QStringLiteral("&Redo typing"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+
+    // A delete names itself.
+    QVERIFY(focusInto(doc));
+    QTest::keyClick(focused(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(doc->Editor->text(), QStringLiteral("abc"));
+    QTest::keyClick(focused(), Qt::Key_Backspace);
+    QVERIFY(openEdit());
+    QCOMPARE(captionIn(edit, "EditUndoCmd"), QStringLiteral("&Undo delete"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+}
+
+void TestWindows::undoCaptionsOfAFloatingDocument()
+{
+    TMainForm form;
+    form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+    form.show();
+    TDockableForm *doc = form.documents()->ActiveDocument();
+    putAway(form, doc, Floating);
+    QVERIFY(focusInto(doc));
+    QTest::keyClicks(focused(), QStringLiteral("abc"));
+    // The editor's own menu, opened where the text is.
+    QMenu *popup = form.documentPopup();
+    const QPoint at = doc->Editor->viewport()->rect().center();
+    QTest::mouseClick(doc->Editor->viewport(), Qt::RightButton, {}, at);
+    // The window system follows a right click with a context menu request.
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, doc->Editor->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(doc->Editor->viewport(), &request);
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(captionIn(popup, "EditUndoCmd"), QStringLiteral("&Undo typing"));
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!popup->isVisible());
+}
+
+void TestWindows::findAndReplaceTellTheOutcome()
+{
+    TMainForm form;
+    form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+    form.show();
+    TDockableForm *doc = form.documents()->ActiveDocument();
+    QVERIFY(focusInto(doc));
+    QTest::keyClicks(focused(), QStringLiteral("one two one"));
+
+    QTest::keyClick(focused(), Qt::Key_F, Qt::ControlModifier);
+    auto *find = form.findChild<TFindDialog *>();
+    QVERIFY(find);
+    QVERIFY(waitActive(find));
+    QTest::keyClicks(focused(), QStringLiteral("three"));
+    QCOMPARE(find->findText(), QStringLiteral("three"));
+    QPushButton *next = buttonOf(find, QStringLiteral("&Find Next"));
+    QVERIFY(next);
+    Message m = messageAfter([next] { QTest::mouseClick(next, Qt::LeftButton); });
+    QCOMPARE(m.icon, QMessageBox::Warning);
+    QCOMPARE(m.text, QStringLiteral("Cannot find \"three\""));
+    // Found: no message at all.
+    find->setFindText(QStringLiteral("two"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(doc->Editor->selText(), QStringLiteral("two"));
+    QVERIFY(!QApplication::activeModalWidget());
+    find->close();
+
+    QVERIFY(focusInto(doc));
+    QTest::keyClick(focused(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(focused(), Qt::Key_H, Qt::ControlModifier);
+    auto replaceDialog = [&form]() -> TFindDialog * {
+        for (TFindDialog *d : form.findChildren<TFindDialog *>())
+            if (d->isReplace() && d->isVisible())
+                return d;
+        return nullptr;
+    };
+    QTRY_VERIFY(replaceDialog());
+    TFindDialog *replace = replaceDialog();
+    QVERIFY(waitActive(replace));
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focused(), QStringLiteral("one"));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTest::keyClicks(focused(), QStringLiteral("1"));
+    QPushButton *all = buttonOf(replace, QStringLiteral("Replace &All"));
+    QVERIFY(all);
+    m = messageAfter([all] { QTest::mouseClick(all, Qt::LeftButton); });
+    QCOMPARE(m.icon, QMessageBox::Information);
+    QCOMPARE(m.text, QStringLiteral("Search complete. Replaced 2 occurrences."));
+    QCOMPARE(doc->Editor->text(), QStringLiteral("1 two 1"));
+    QPushButton *one = buttonOf(replace, QStringLiteral("&Replace"));
+    m = messageAfter([one] { QTest::mouseClick(one, Qt::LeftButton); });
+    QCOMPARE(m.icon, QMessageBox::Warning);
+    QCOMPARE(m.text, QStringLiteral("Cannot find \"one\""));
+}
+
+void TestWindows::tearingOffFloatsTheDraggedTab_data()
+{
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<QPoint>("drag");
+    QTest::newRow("first tab, down and right") << 0 << QPoint(260, 160);
+    QTest::newRow("middle tab, down and right") << 1 << QPoint(200, 160);
+    QTest::newRow("middle tab, down and left") << 1 << QPoint(-200, 160);
+    QTest::newRow("last tab, down and left") << 2 << QPoint(-260, 160);
+    QTest::newRow("middle tab, up and right") << 1 << QPoint(200, -160);
+    QTest::newRow("middle tab, straight down") << 1 << QPoint(0, 160);
+}
+
+void TestWindows::tearingOffFloatsTheDraggedTab()
+{
+    QFETCH(int, pressed);
+    QFETCH(QPoint, drag);
+    TMainForm form;
+    form.resize(900, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TDocumentSet *docs = form.documents();
+    docs->ActiveDocument()->SetPath(QStringLiteral("/tmp/a.txt"));
+    for (const char *name : {"/tmp/b.txt", "/tmp/c.txt"}) {
+        form.findChild<QAction *>(QStringLiteral("FileNewCmd"))->trigger();
+        docs->ActiveDocument()->SetPath(QString::fromLatin1(name));
+    }
+    QTabBar *bar = form.MainPageControl()->tabBar();
+    QCOMPARE(bar->count(), 3);
+    auto *dragged = qobject_cast<TDockableForm *>(form.MainPageControl()->widget(pressed));
+    QVERIFY(dragged);
+    const QString name = dragged->ShortName();
+
+    // Pressed on the tab, dragged in small steps as a hand does, let go
+    // well clear of the strip.
+    const QPoint start = bar->tabRect(pressed).center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, start);
+    const int steps = 40;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(bar, start + drag * i / steps);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, start + drag);
+    QCoreApplication::processEvents();
+
+    QVERIFY2(docs->isFloating(dragged), qPrintable(name + QStringLiteral(" stayed in the strip")));
+    for (TDockableForm *doc : docs->DocumentList())
+        if (doc != dragged)
+            QVERIFY2(!docs->isFloating(doc), qPrintable(doc->ShortName() + QStringLiteral(" floats")));
+    QCOMPARE(dragged->windowTitle(), name);
+    QCOMPARE(form.MainPageControl()->count(), 2);
+    QCOMPARE(docs->ActiveDocument(), dragged);
+    QCOMPARE(form.windowTitle(), name + QStringLiteral(" - Quillora"));
+}
+
+void TestWindows::loadingShowsHowFarItHasCome()
+{
+    // About two megabytes of RTF.
+    QByteArray rtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\n");
+    for (int i = 0; i < 40000; ++i)
+        rtf += "A line of the long report, number " + QByteArray::number(i) + ".\\par\n";
+    rtf += "}";
+    const QString path = m_dir.filePath(QStringLiteral("long report.rtf"));
+    writeFile(path, rtf);
+
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(focusInto(form.documents()->ActiveDocument()));
+    PaintedTexts painted(form.panel(1));
+    typeIntoNextFileDialog(path);
+    QTest::keyClick(focused(), Qt::Key_O, Qt::ControlModifier);
+    QTRY_COMPARE(form.documents()->ActiveDocument()->Path(), path);
+
+    QStringList progress;
+    for (const QString &text : painted.texts)
+        if (text.startsWith(QLatin1String("Complete")))
+            progress << text;
+    QVERIFY2(progress.size() >= 10, qPrintable(painted.texts.join(QLatin1String(" | "))));
+    const QRegularExpression shape(QStringLiteral("^Complete (\\d+)%$"));
+    int last = -1;
+    for (const QString &text : progress) {
+        const auto match = shape.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        const int percent = match.captured(1).toInt();
+        QVERIFY2(percent > last && percent <= 100, qPrintable(progress.join(QLatin1String(" | "))));
+        last = percent;
+    }
+    QCOMPARE(progress.last(), QStringLiteral("Complete 100%"));
+    // Once read, the panel shows the caret again.
+    QTRY_COMPARE(form.panel(1)->panelText(), QStringLiteral("Line:   1   Col:   1"));
+}
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"
