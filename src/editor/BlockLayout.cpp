@@ -128,6 +128,29 @@ double TBlockLayout::total() const
     return m_tops.empty() ? 0 : m_tops.back() + m_heights.back();
 }
 
+void TBlockLayout::setRight(size_t block, double right) const
+{
+    if (block >= m_rights.size())
+        return;
+    const double old = m_rights[block];
+    m_rights[block] = right;
+    if (m_widestStale)
+        return;
+    if (right >= m_widest)
+        m_widest = right;
+    else if (old >= m_widest)
+        m_widestStale = true;
+}
+
+double TBlockLayout::widest() const
+{
+    if (m_widestStale) {
+        m_widest = m_rights.empty() ? 0 : *std::max_element(m_rights.begin(), m_rights.end());
+        m_widestStale = false;
+    }
+    return m_widest;
+}
+
 void TBlockLayout::ensureTops() const
 {
     if (m_tops.size() != m_heights.size()) {
@@ -163,6 +186,10 @@ double TBlockLayout::estimate(const QTextBlock &block) const
     double h = qMax(1.0, lines) * m_lineSpacing;
     if (m_pageBreakSpace > 0 && (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
         h += m_pageBreakSpace;
+    // Unwrapped, a line is as wide as its text: the scroll range reaches it
+    // before it is laid out.
+    setRight(size_t(qMax(0, block.blockNumber())),
+             document()->textWidth() > 0 ? 0 : document()->documentMargin() + chars * m_charWidth);
     return h;
 }
 
@@ -238,7 +265,8 @@ TParagraphLines *TBlockLayout::longLines(const QTextBlock &block) const
     return n >= 0 && size_t(n) < m_long.size() ? m_long[size_t(n)].get() : nullptr;
 }
 
-double TBlockLayout::layoutText(const QTextBlock &block, double x, double availWidth, const Edit *edit, bool whole) const
+double TBlockLayout::layoutText(const QTextBlock &block, double x, double availWidth, const Edit *edit, bool whole,
+                                double *rightEdge) const
 {
     QTextLayout *tl = block.layout();
     const QTextBlockFormat bf = block.blockFormat();
@@ -294,6 +322,8 @@ double TBlockLayout::layoutText(const QTextBlock &block, double x, double availW
             if (whole)
                 lines->extendToY(1e300);
             const double h = lines->height() + bf.bottomMargin();
+            if (rightEdge) // only wrapped text is laid out in pieces, and holds no picture
+                *rightEdge = x + availWidth;
             m_long[size_t(n)] = std::move(lines);
             if (!whole && !m_long[size_t(n)]->complete())
                 scheduleCompletion();
@@ -305,6 +335,7 @@ double TBlockLayout::layoutText(const QTextBlock &block, double x, double availW
     tl->setTextOption(option);
     tl->setFont(document()->defaultFont());
     bool first = true;
+    double reach = 0;
     tl->beginLayout();
     for (;;) {
         QTextLine line = tl->createLine();
@@ -313,10 +344,14 @@ double TBlockLayout::layoutText(const QTextBlock &block, double x, double availW
         const double indent = first ? bf.textIndent() : 0;
         line.setLineWidth(qMax(1.0, availWidth - left - right - indent));
         line.setPosition(QPointF(x + left + indent, y));
+        // A picture or a line that does not wrap may end past the line's width.
+        reach = qMax(reach, line.x() + line.naturalTextWidth() + right);
         y += lineHeight(line);
         first = false;
     }
     tl->endLayout();
+    if (rightEdge)
+        *rightEdge = reach;
     return y + bf.bottomMargin();
 }
 
@@ -327,9 +362,11 @@ void TBlockLayout::layoutBlock(const QTextBlock &block, const Edit *edit) const
         return;
     }
     const double margin = document()->documentMargin();
-    const double h = layoutText(block, margin, width() - 2 * margin, edit);
+    double reach = 0;
+    const double h = layoutText(block, margin, width() - 2 * margin, edit, false, &reach);
     const int n = block.blockNumber();
     if (n >= 0 && size_t(n) < m_heights.size()) {
+        setRight(size_t(n), reach);
         if (h != m_heights[n]) {
             m_dirtyFrom = std::min(m_dirtyFrom, size_t(n));
             scheduleSizeCheck();
@@ -379,6 +416,7 @@ void TBlockLayout::layoutTable(QTextTable *table) const
         x += colW[c] + spacing;
     }
 
+    double tableRight = x + border;
     // Lay out each cell's blocks in its width; rows take their tallest cell.
     struct Cell
     {
@@ -400,7 +438,9 @@ void TBlockLayout::layoutTable(QTextTable *table) const
             if (!b.isValid())
                 continue;
             // A cell's height is its table's: its lines are made whole.
-            const double h = layoutText(b, colX[c] + pad, qMax(1.0, info.width - 2 * pad), nullptr, true);
+            double reach = 0;
+            const double h = layoutText(b, colX[c] + pad, qMax(1.0, info.width - 2 * pad), nullptr, true, &reach);
+            tableRight = qMax(tableRight, reach);
             info.blocks << std::make_pair(b.blockNumber(), y);
             info.heights << h;
             y += h;
@@ -444,6 +484,7 @@ void TBlockLayout::layoutTable(QTextTable *table) const
     const int lastBlock = document()->findBlock(table->lastPosition()).blockNumber();
     for (int n = first; n <= lastBlock && size_t(n) < m_heights.size(); ++n) {
         const double h = n == first ? g.height : 0.0;
+        setRight(size_t(n), n == first ? tableRight : 0.0);
         if (h != m_heights[n]) {
             m_dirtyFrom = std::min(m_dirtyFrom, size_t(n));
             scheduleSizeCheck();
@@ -493,6 +534,9 @@ void TBlockLayout::relayoutAll()
     const size_t count = size_t(document()->blockCount());
     m_heights.assign(count, 0);
     m_laidOut.assign(count, 0);
+    m_rights.assign(count, 0);
+    m_widest = 0;
+    m_widestStale = false;
     m_long.clear();
     m_long.resize(count);
     m_dirtyFrom = 0;
@@ -507,8 +551,14 @@ void TBlockLayout::relayoutAll()
         if (auto *table = qobject_cast<QTextTable *>(frame)) {
             const int first = document()->findBlock(table->firstPosition()).blockNumber();
             const int last = document()->findBlock(table->lastPosition()).blockNumber();
-            for (int n = first; n <= last && size_t(n) < count; ++n)
+            double columns = 0;
+            for (const QTextLength &l : table->format().columnWidthConstraints())
+                if (l.type() == QTextLength::FixedLength)
+                    columns += l.rawValue();
+            for (int n = first; n <= last && size_t(n) < count; ++n) {
                 m_heights[n] = n == first ? table->rows() * 1.5 * m_lineSpacing : 0;
+                setRight(size_t(n), n == first ? document()->documentMargin() + columns : 0);
+            }
         }
 }
 
@@ -575,12 +625,15 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
     }
     if (delta > 0) {
         m_heights.insert(m_heights.begin() + first + 1, size_t(delta), 0.0);
+        m_rights.insert(m_rights.begin() + first + 1, size_t(delta), 0.0);
         m_laidOut.insert(m_laidOut.begin() + first + 1, size_t(delta), char(0));
         std::vector<std::unique_ptr<TParagraphLines>> none(static_cast<size_t>(delta));
         m_long.insert(m_long.begin() + first + 1, std::make_move_iterator(none.begin()),
                       std::make_move_iterator(none.end()));
     } else if (delta < 0) {
         m_heights.erase(m_heights.begin() + first + 1, m_heights.begin() + first + 1 - delta);
+        m_rights.erase(m_rights.begin() + first + 1, m_rights.begin() + first + 1 - delta);
+        m_widestStale = true;
         m_laidOut.erase(m_laidOut.begin() + first + 1, m_laidOut.begin() + first + 1 - delta);
         for (int i = 0; i < -delta; ++i)
             m_long[size_t(first + 1 + i)].reset();
@@ -669,7 +722,8 @@ QSizeF TBlockLayout::documentSize() const
 {
     if (m_suspended)
         return m_lastSize;
-    return QSizeF(document()->textWidth() > 0 ? document()->textWidth() : 0, total() + document()->documentMargin());
+    const double text = document()->textWidth() > 0 ? document()->textWidth() : 0;
+    return QSizeF(qMax(text, widest() + document()->documentMargin()), total() + document()->documentMargin());
 }
 
 QRectF TBlockLayout::frameBoundingRect(QTextFrame *) const

@@ -104,10 +104,11 @@ private:
     };
 
     void layoutBlock(const QTextBlock &block, const Edit *edit = nullptr) const;
-    // Lays out a block's lines from x, in the given width; returns its height.
+    // Lays out a block's lines from x, in the given width; returns its height
+    // and, in `rightEdge`, where its widest line (or picture) ends.
     // `whole`: all lines of a long paragraph at once (otherwise those in view first).
     double layoutText(const QTextBlock &block, double x, double width, const Edit *edit = nullptr,
-                      bool whole = false) const;
+                      bool whole = false, double *rightEdge = nullptr) const;
     // Makes more lines of a long paragraph by `extend`, and keeps its height.
     template<typename Extend>
     bool extendLong(const QTextBlock &block, Extend extend) const;
@@ -135,9 +136,16 @@ private:
     int blockAtY(double y) const;
     double width() const;
     double total() const;
+    // How far right anything reaches (lines without wrap, tables and pictures
+    // wider than the text): the document is that wide, so it can be scrolled to.
+    void setRight(size_t block, double right) const;
+    double widest() const;
 
     mutable std::vector<double> m_heights; // by block number
     mutable std::vector<char> m_laidOut;   // by block number
+    mutable std::vector<double> m_rights;  // by block number: right edge of its content (a table's on its first)
+    mutable double m_widest = 0;
+    mutable bool m_widestStale = false;
     mutable std::vector<double> m_tops; // running sums, valid below m_dirtyFrom
     // by block number: the lines of long paragraphs, null for the others
     mutable std::vector<std::unique_ptr<TParagraphLines>> m_long;

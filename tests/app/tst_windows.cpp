@@ -11,8 +11,13 @@
 #include "editor/FindDialog.h"
 #include "editor/RichEditPro.h"
 #include "TestFolders.h"
+#include "UserActions.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -230,6 +235,8 @@ private Q_SLOTS:
     void tearingOffFloatsTheDraggedTab_data();
     void tearingOffFloatsTheDraggedTab();
     void loadingShowsHowFarItHasCome();
+    void wideContentCanBeScrolledTo_data();
+    void wideContentCanBeScrolledTo();
 
 private:
     QTemporaryDir m_dir;
@@ -520,6 +527,93 @@ void TestWindows::loadingShowsHowFarItHasCome()
     QCOMPARE(progress.last(), QStringLiteral("Complete 100%"));
     // Once read, the panel shows the caret again.
     QTRY_COMPARE(form.panel(1)->panelText(), QStringLiteral("Line:   1   Col:   1"));
+}
+
+void TestWindows::wideContentCanBeScrolledTo_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QByteArray>("body");
+    // Eight cells of two and a half inches: twenty inches of table.
+    QByteArray table("\\trowd");
+    for (int cell = 1; cell <= 8; ++cell)
+        table += "\\cellx" + QByteArray::number(cell * 3600);
+    table += "\\pard\\intbl";
+    for (int cell = 1; cell <= 7; ++cell)
+        table += " cell" + QByteArray::number(cell) + "\\cell";
+    table += " FARCELL\\cell\\row\n\\pard after the table\\par";
+    // A picture as wide as the table, red at its far end.
+    QImage picture(1900, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = picture.width() - 30; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(255, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const QByteArray pict = "{\\pict\\pngblip\\picw1900\\pich40 " + png.toHex() + "}\\par";
+    QByteArray line("A line that runs on");
+    for (int i = 0; i < 40; ++i)
+        line += " and on";
+    line += " FARCELL\\par";
+    QTest::newRow("table, wrap to ruler") << true << table;
+    QTest::newRow("table, no wrap") << false << table;
+    QTest::newRow("picture, wrap to ruler") << true << pict;
+    QTest::newRow("long line, no wrap") << false << line;
+}
+
+void TestWindows::wideContentCanBeScrolledTo()
+{
+    QFETCH(bool, wrap);
+    QFETCH(QByteArray, body);
+    const QString path = m_dir.filePath(QStringLiteral("wide.rtf"));
+    writeFile(path, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\n" + body + "\n}");
+
+    TMainForm form;
+    form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+    form.resize(640, 470);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (form.settings().Wrap != wrap) {
+        QVERIFY(clickMenuItem(form.menuBar(), form.findChild<QMenu *>(QStringLiteral("ViewMenu")),
+                              form.findChild<QAction *>(QStringLiteral("EditWordWrap"))));
+        QTRY_COMPARE(form.settings().Wrap, wrap);
+    }
+    QVERIFY(form.files()->OpenDocument(path, DocumentFormat::RTF));
+    TDockableForm *doc = form.documents()->ActiveDocument();
+    QCOMPARE(doc->Path(), path);
+    TRichEditPro *editor = doc->Editor;
+    QCOMPARE(editor->wordWrap(), wrap);
+    // The far end: inside the far cell or line, or the red end of the picture.
+    const int far = editor->document()->toPlainText().indexOf(QStringLiteral("FARCELL"));
+    auto farShown = [editor, far] {
+        if (far >= 0)
+            return editor->viewport()->rect().contains(editor->posFromChar(far + 3) - editor->viewport()->pos());
+        const QImage shown = editor->viewport()->grab().toImage();
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, 20) == qRgb(255, 0, 0))
+                return true;
+        return false;
+    };
+    QVERIFY2(!farShown(), "the far end fits the window; the fixture is too narrow");
+
+    // The bar is there, and clicks beside its handle bring the far end in.
+    QScrollBar *bar = editor->horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(bar->maximum() > 0);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    const QRect addLine = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+    for (int click = 0; click < 200 && !farShown(); ++click)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, addLine.center());
+    QVERIFY2(farShown(), qPrintable(QStringLiteral("scrolled to %1 of %2").arg(bar->value()).arg(bar->maximum())));
 }
 
 QTEST_MAIN(TestWindows)
