@@ -1,5 +1,7 @@
 #include "BlockLayout.h"
 
+#include "HiddenText.h"
+
 #include "ParagraphLines.h"
 #include "PlainText.h"
 
@@ -304,7 +306,7 @@ double TBlockLayout::layoutText(const QTextBlock &block, double x, double availW
             TParagraphLines::Style style;
             style.font = document()->defaultFont();
             style.option = option;
-            style.formats = block.textFormats();
+            style.formats = block.textFormats() + hiddentext::masks(block, m_showHidden);
             style.x = x;
             style.width = availWidth;
             style.left = left;
@@ -332,6 +334,7 @@ double TBlockLayout::layoutText(const QTextBlock &block, double x, double availW
         m_long[size_t(n)].reset();
     }
 
+    hiddentext::applyMasks(block, m_showHidden);
     tl->setTextOption(option);
     tl->setFont(document()->defaultFont());
     bool first = true;
@@ -590,6 +593,14 @@ void TBlockLayout::setPageBreakSpace(double space)
     if (space == m_pageBreakSpace)
         return;
     m_pageBreakSpace = space;
+    relayoutAndAnnounce();
+}
+
+void TBlockLayout::setShowHidden(bool show)
+{
+    if (show == m_showHidden)
+        return;
+    m_showHidden = show;
     relayoutAndAnnounce();
 }
 

@@ -46,6 +46,10 @@ public:
     void setPageBreakSpace(double space);
     double pageBreakSpace() const { return m_pageBreakSpace; }
 
+    // Hidden text takes no room unless shown (then it is marked).
+    void setShowHidden(bool show);
+    bool showHidden() const { return m_showHidden; }
+
     // A display line of a block, wherever it is kept (a long paragraph
     // keeps its lines in pieces of its own, not in the block's layout).
     struct Line
@@ -153,6 +157,7 @@ private:
     QSizeF m_lastSize;
     bool m_suspended = false;
     double m_pageBreakSpace = 0;
+    bool m_showHidden = false;
     mutable bool m_sizeCheckPending = false;
     mutable std::map<int, TableGeometry> m_tables; // by the table's first block number
     mutable QFont m_metricsFont;

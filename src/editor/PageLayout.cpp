@@ -1,5 +1,7 @@
 #include "PageLayout.h"
 
+#include "HiddenText.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
@@ -39,6 +41,7 @@ std::unique_ptr<QTextDocument> TPageLayout::copyOf(const QTextDocument &document
     // clone() drops the character format of the first paragraph's mark; an
     // empty first paragraph in a large font would be measured too small.
     QTextCursor(copy.get()).setBlockCharFormat(document.begin().charFormat());
+    hiddentext::removeFromCopy(*copy);
     return copy;
 }
 

@@ -1,6 +1,7 @@
 #include "RichEditPro.h"
 
 #include "BlockLayout.h"
+#include "HiddenText.h"
 #include "common/ByteIO.h"
 #include "DocumentStreams.h"
 #include "LinkDetector.h"
@@ -624,7 +625,16 @@ TRichEditPro::TRichEditPro(QWidget *parent)
     connect(doc, &QTextDocument::documentLayoutChanged, this, watchLayout);
     chooseLayout();
     watchLayout();
-    connect(doc, &QTextDocument::contentsChange, this, [this] { ++m_edits; });
+    connect(doc, &QTextDocument::contentsChange, this, [this, doc](int from, int, int added) {
+        ++m_edits;
+        // Our layout masks hidden text as it lays blocks out; Qt's lays out
+        // what the blocks' layouts were given before it.
+        if (qobject_cast<TBlockLayout *>(doc->documentLayout()))
+            return;
+        const QTextBlock end = doc->findBlock(from + added).next();
+        for (QTextBlock b = doc->findBlock(from); b.isValid() && b != end; b = b.next())
+            hiddentext::applyMasks(b, m_symbols);
+    });
     connect(doc, &QTextDocument::contentsChanged, this, [this] {
         // During undo and redo the kinds are not yet moved: listeners asking
         // for them would read the old ones, so the news waits until they are.
@@ -1595,8 +1605,12 @@ QString TRichEditPro::linkAt(int position) const
 void TRichEditPro::setShowSpecialSymbols(bool show)
 {
     m_symbols = show;
-    if (auto *blockLayout = qobject_cast<TBlockLayout *>(document()->documentLayout()))
+    if (auto *blockLayout = qobject_cast<TBlockLayout *>(document()->documentLayout())) {
         blockLayout->setPageBreakSpace(show ? QFontMetricsF(TEditorTextItem::pageBreakFont()).height() : 0);
+        blockLayout->setShowHidden(show);
+    } else {
+        maskHiddenText();
+    }
     m_item->update();
 }
 
@@ -1649,11 +1663,22 @@ void TRichEditPro::chooseLayout()
         auto *layout = new TBlockLayout(doc);
         if (m_symbols)
             layout->setPageBreakSpace(QFontMetricsF(TEditorTextItem::pageBreakFont()).height());
+        layout->setShowHidden(m_symbols);
         doc->setDocumentLayout(layout);
     }
-    else if (!fits && ours)
+    else if (!fits && ours) {
         doc->setDocumentLayout(nullptr); // Qt makes its own layout again
+        maskHiddenText();
+    }
     updateSceneRect();
+}
+
+void TRichEditPro::maskHiddenText()
+{
+    QTextDocument *doc = document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        if (hiddentext::applyMasks(b, m_symbols))
+            doc->markContentsDirty(b.position(), b.length());
 }
 
 void TRichEditPro::updateSceneRect()

@@ -291,6 +291,8 @@ private:
     void updateSceneRect();
     // Our block layout while the document has no tables, Qt's layout once it does.
     void chooseLayout();
+    // With Qt's own layout: hidden text masked (or marked) in every block.
+    void maskHiddenText();
 
     QGraphicsScene *m_scene;
     TEditorTextItem *m_item;

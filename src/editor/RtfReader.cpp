@@ -3,6 +3,7 @@
 #include "RtfControlWords.h"
 #include "RtfRanges.h"
 #include "RtfTokenizer.h"
+#include "SymbolFonts.h"
 #include "TextProperties.h"
 #include "common/CodePage.h"
 
@@ -141,6 +142,9 @@ struct ListLevelDef
     int nfc = 0;
     int start = 1;
     QString text;
+    // The level text with its bytes as Latin-1: the level's font comes
+    // after its text, and a symbol font reads those bytes its own way.
+    QString raw;
 };
 
 struct ListDef
@@ -155,6 +159,10 @@ struct FontDef
     int charset = 0;
     int codePage = 0; // 0: the document's
     QString family;
+    // What a symbol font's characters draw: from its bytes only with
+    // \fcharset2; its private-use characters (U+F020 to U+F0FF) by its name.
+    symbolfont::Font symbol = symbolfont::None;
+    symbolfont::Font symbolByName = symbolfont::None;
 };
 
 struct RowDef
@@ -331,6 +339,7 @@ public:
     // Text waiting to be decoded and inserted.
     QByteArray bytes;
     int bytesCodePage = 0;
+    symbolfont::Font bytesSymbol = symbolfont::None;
     bool pieceCut = false; // bytes were last handed on in the middle of a run
     QString run;
     CharProps runProps;
@@ -441,11 +450,14 @@ public:
 
     // whole: the bytes end at a control word or group, so they hold whole
     // characters; a piece cut from a longer run may end inside one.
-    QString decode(const QByteArray &data, int codePage, bool whole)
+    QString decode(const QByteArray &data, int codePage, symbolfont::Font symbol, bool whole)
     {
         if (codePage == 0) {
-            // Symbol fonts: their bytes are glyph numbers; the common ones map
-            // to the characters they show, the rest pass as Latin-1.
+            // Symbol fonts: their bytes are glyph numbers, read as the
+            // characters they draw. A symbol font without a table keeps its
+            // bytes as Latin-1, but for the bullet every such font has there.
+            if (symbol != symbolfont::None)
+                return symbolfont::decode(symbol, data);
             QString s = QString::fromLatin1(data);
             for (QChar &c : s)
                 if (c.unicode() == 0xB7)
@@ -468,12 +480,21 @@ public:
 
     // ---- text flow
 
+    const FontDef *currentFont() const
+    {
+        const auto it = fonts.find(cur.chr.font >= 0 ? cur.chr.font : defaultFont);
+        return it == fonts.end() ? nullptr : &it->second;
+    }
+
     void appendBytes(QByteArrayView b)
     {
         const int cp = currentCodePage();
-        if (!bytes.isEmpty() && cp != bytesCodePage)
+        const FontDef *font = cp == 0 ? currentFont() : nullptr;
+        const symbolfont::Font symbol = font ? font->symbol : symbolfont::None;
+        if (!bytes.isEmpty() && (cp != bytesCodePage || symbol != bytesSymbol))
             flushBytes();
         bytesCodePage = cp;
+        bytesSymbol = symbol;
         while (!b.isEmpty()) {
             const qsizetype take = qMin(b.size(), qMax<qsizetype>(kPiece - bytes.size(), 1));
             bytes.append(b.data(), take);
@@ -489,13 +510,16 @@ public:
         // decoder may be in the middle of, even with no bytes left.
         if (bytes.isEmpty() && !(whole && pieceCut))
             return;
-        const QString text = decode(bytes, bytesCodePage, whole);
+        const QString text = decode(bytes, bytesCodePage, bytesSymbol, whole);
+        const QString raw = cur.dest == Dest::ListLevelText ? QString::fromLatin1(bytes) : QString();
         bytes.clear();
         pieceCut = !whole;
-        appendText(text);
+        appendText(text, cur.dest == Dest::ListLevelText ? &raw : nullptr);
     }
 
-    void appendText(const QString &text)
+    // raw: for a list level's text, the same with bytes as Latin-1 (the
+    // text itself when null).
+    void appendText(const QString &text, const QString *raw = nullptr)
     {
         if (text.isEmpty())
             return;
@@ -519,6 +543,8 @@ public:
         case Dest::ListLevelText:
             if (levelInProgress.text.size() < kMaxName)
                 levelInProgress.text += QStringView(text).left(kMaxName - levelInProgress.text.size());
+            if (levelInProgress.raw.size() < kMaxName)
+                levelInProgress.raw += QStringView(raw ? *raw : text).left(kMaxName - levelInProgress.raw.size());
             break;
         case Dest::ColorTable:
             for (QChar c : text)
@@ -528,6 +554,19 @@ public:
         default:
             break;
         }
+    }
+
+    // Text in a symbol font, its bytes given as Latin-1 characters.
+    static QString symbolText(const FontDef &font, const QString &raw)
+    {
+        if (font.symbol == symbolfont::None)
+            return symbolfont::mapPrivateUse(font.symbolByName, raw);
+        QString out;
+        for (const QChar c : raw) {
+            const char32_t u = symbolfont::toUnicode(font.symbol, c.unicode());
+            out += u ? QString::fromUcs4(&u, 1) : QString(c);
+        }
+        return out;
     }
 
     void fontText(const QString &text)
@@ -545,7 +584,10 @@ public:
     void commitFont()
     {
         if (fontInTable >= 0 && !fontNameDone) {
-            fonts[fontInTable].name = fontName.trimmed();
+            FontDef &font = fonts[fontInTable];
+            font.name = fontName.trimmed();
+            font.symbolByName = symbolfont::fontNamed(font.name);
+            font.symbol = font.charset == 2 ? font.symbolByName : symbolfont::None;
             fontNameDone = true;
         }
         fontName.clear();
@@ -740,7 +782,7 @@ public:
             if (!def)
                 return false; // a list the document never defined shows no label
             const int level = qBound(0, p.ilvl, 8);
-            const ListLevelDef lvl = level < def->levels.size() ? def->levels.at(level) : ListLevelDef{23, 1, {}};
+            const ListLevelDef lvl = level < def->levels.size() ? def->levels.at(level) : ListLevelDef{23, 1, {}, {}};
             if (lvl.nfc == 255)
                 return false;
             fmt.setStyle(styleForNfc(lvl.nfc));
@@ -1275,9 +1317,15 @@ public:
             fieldStack.last() += fieldInst;
         if (closing.dest == Dest::FieldInst)
             fieldInst.clear();
-        if (closing.levelOwner)
+        if (closing.levelOwner) {
+            // The level's font, named anywhere in the level, says how its
+            // text reads.
+            const auto font = fonts.find(closing.chr.font);
+            if (font != fonts.end() && font->second.symbolByName != symbolfont::None)
+                levelInProgress.text = symbolText(font->second, levelInProgress.raw);
             if (listInProgress.levels.size() < 9)
                 listInProgress.levels << levelInProgress;
+        }
         if (closing.listOwner)
             if (lists.size() < kMaxTableEntries)
                 lists << listInProgress;
@@ -1533,7 +1581,14 @@ public:
             // One UTF-16 unit, written signed or not; anything else is no
             // character at all.
             const char16_t unit = v < -32768 || v > 65535 ? char16_t(0xFFFD) : char16_t(v < 0 ? v + 65536 : v);
-            appendText(QString(QChar(unit)));
+            // Word writes the characters of symbol fonts in the private use
+            // area; they read as what the font draws there.
+            const FontDef *font = unit >= 0xF020 && unit <= 0xF0FF ? currentFont() : nullptr;
+            const QString raw(QChar{unit});
+            if (font && font->symbolByName != symbolfont::None)
+                appendText(symbolfont::mapPrivateUse(font->symbolByName, raw), &raw);
+            else
+                appendText(raw);
             skipFallback = cur.uc;
             break;
         }

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void passphraseFileLineEnds();
     void wrongPassphraseLeavesNothing();
     void encryptedModeWithoutPassphrase();
+    void symbolFontsAsText();
     void missingAndDamagedFiles_data();
     void missingAndDamagedFiles();
     void fileToolRoundTrip();
@@ -63,6 +64,10 @@ TestConvertCommand::Run TestConvertCommand::quillora(const QStringList &args)
 {
     QProcess p;
     p.setWorkingDirectory(m_dir.path());
+    // Settings of a new user: text is written in UTF-8.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(QUILLORA_BIN), args);
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -171,6 +176,24 @@ void TestConvertCommand::encryptedModeWithoutPassphrase()
     QVERIFY(r.code != 0);
     QVERIFY(!r.err.isEmpty());
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("np/doc.etf"))));
+}
+
+// A Word document's bullets and Greek in symbol fonts come out of the text
+// conversion as the characters they show, in UTF-8.
+void TestConvertCommand::symbolFontsAsText()
+{
+    write(QStringLiteral("symbols.rtf"),
+          "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\froman\\fcharset2 Symbol;}"
+          "{\\f2\\fnil\\fcharset2 Wingdings;}}"
+          "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1\\fi-360\\li720}"
+          "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+          "\\pard\\ls1 item\\par\\pard{\\f2 l} point\\par{\\f1 p r}{\\super 2} {\\f1\\'b9} {\\f1 a\\'b3b}\\par}");
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("sym")));
+    const Run r = quillora({QStringLiteral("--convert-to"), QStringLiteral("txt"), QStringLiteral("--outdir"),
+                            QStringLiteral("sym"), QStringLiteral("symbols.rtf")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(read(QStringLiteral("sym/symbols.txt")),
+             QStringLiteral("\u2022 item\n\u25cf point\n\u03c0 \u03c12 \u2260 \u03b1\u2265\u03b2").toUtf8());
 }
 
 void TestConvertCommand::missingAndDamagedFiles_data()

@@ -361,6 +361,38 @@ private slots:
         QVERIFY(s.MarginLeft != 1000);
     }
 
+    // Hidden text is in the document, not on paper: neither the Print
+    // command nor the command line's PDF shows it, and the words around it
+    // stand together as they would without it.
+    void hiddenTextIsNotPrinted()
+    {
+        const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0 Visible "
+                               "{\\v\\fs72 SECRET NOTE }words.\\par Second {\\v hidden}line.\\par}";
+        TMainForm form;
+        form.show();
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        form.printing()->engine().ShowProgress = false;
+        doc->Editor->setText(QString::fromLatin1(rtf));
+        QVERIFY(doc->Editor->text().contains(QLatin1String("SECRET NOTE")));
+        const QString pdf = m_dir.filePath(QStringLiteral("hidden.pdf"));
+        form.printing()->askPdfFile = [&](const QString &) { return pdf; };
+        form.findChild<QAction *>(QStringLiteral("FilePrintNow"))->trigger();
+        QCOMPARE(pdftext::pages(pdf), 1);
+        QCOMPARE(pdftext::page(pdf, 1), QStringLiteral("Visible words. Second line."));
+
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("memo.rtf")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(rtf);
+        f.close();
+        QProcess p;
+        p.start(QStringLiteral(QUILLORA_BIN), {QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                              QStringLiteral("--outdir"), dir.path(), f.fileName()});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(pdftext::page(dir.filePath(QStringLiteral("memo.pdf")), 1), QStringLiteral("Visible words. Second line."));
+    }
+
     void convertToPdfUsesTheStoredSettings()
     {
         QTemporaryDir dir;

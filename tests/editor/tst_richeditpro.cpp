@@ -108,6 +108,8 @@ private Q_SLOTS:
     void zoomRefusals_data();
     void zoomRefusals();
     void nonPrintingSymbolsPicture();
+    void hiddenTextTakesNoRoom_data();
+    void hiddenTextTakesNoRoom();
     void displayLines();
     void streams();
     void insertRtfPutsTheCaretBack();
@@ -345,6 +347,53 @@ void TestRichEditPro::nonPrintingSymbolsPicture()
     const QString out = qEnvironmentVariable("QUILLORA_SCREENSHOTS");
     if (!out.isEmpty())
         marked.save(out + QStringLiteral("/nonprinting-symbols.png"));
+}
+
+void TestRichEditPro::hiddenTextTakesNoRoom_data()
+{
+    // The same text with a hidden part, and without it.
+    QTest::addColumn<QByteArray>("hidden");
+    QTest::addColumn<QByteArray>("visible");
+    const QByteArray head = "{\\rtf1{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs28 ";
+    QTest::newRow("paragraphs") << head + "Before {\\v\\b\\ul\\fs72 SECRET NOTE }after.\\par Next {\\v x}line\\par}"
+                                << head + "Before after.\\par Next line\\par}";
+    QByteArray words;
+    for (int i = 0; i < 1200; ++i)
+        words += "word ";
+    QTest::newRow("a paragraph laid out in pieces") << head + "Long {\\v SECRET NOTE }" + words + "\\par}"
+                                                    << head + "Long " + words + "\\par}";
+    const QByteArray nested = "\\trowd\\cellx4000\\pard\\intbl\\itap2 in\\nestcell{\\*\\nesttableprops\\trowd"
+                              "\\cellx1000\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1 \\cell\\row\\pard ";
+    QTest::newRow("beside a nested table") << head + nested + "Before {\\v SECRET NOTE }after.\\par}"
+                                           << head + nested + "Before after.\\par}";
+}
+
+// Hidden text is not seen: the window looks as if it were not there, until
+// the non-printing symbols show it; it stays in the document all along.
+void TestRichEditPro::hiddenTextTakesNoRoom()
+{
+    QFETCH(QByteArray, hidden);
+    QFETCH(QByteArray, visible);
+    // Each document as the window shows it, after a word typed at its start.
+    auto look = [&](const QByteArray &rtf) {
+        m_edit->setText(QString::fromLatin1(rtf));
+        m_edit->setSelection(0, 0);
+        QTest::keyClicks(m_edit->viewport()->focusWidget() ? m_edit->viewport()->focusWidget() : m_edit, "Go ");
+        m_edit->setSelection(0, 0);
+        QCoreApplication::processEvents();
+        return m_edit->viewport()->grab().toImage();
+    };
+    QCOMPARE(look(hidden), look(visible));
+    look(hidden);
+    QVERIFY(m_edit->text().startsWith(QLatin1String("Go ")));
+    QVERIFY(m_edit->text().contains(QLatin1String("SECRET NOTE")));
+    QVERIFY(m_edit->saveToData(TRichEditPro::SF_RTF).contains("\\v SECRET NOTE"));
+
+    m_edit->setShowSpecialSymbols(true);
+    const QImage shown = look(hidden);
+    QVERIFY(shown != look(visible));
+    m_edit->setShowSpecialSymbols(false);
+    QCOMPARE(look(hidden), look(visible));
 }
 
 void TestRichEditPro::displayLines()

@@ -79,6 +79,10 @@ private Q_SLOTS:
     void controlWordTableSorted();
     void text_data();
     void text();
+    void symbolFonts_data();
+    void symbolFonts();
+    void symbolFontsWrittenBack_data();
+    void symbolFontsWrittenBack();
     void characterFormats_data();
     void characterFormats();
     void paragraphFormats_data();
@@ -165,6 +169,76 @@ void TestRtfReader::text()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
     QCOMPARE(textOf(rtf), text);
+}
+
+// Text in symbol fonts as Word and other writers store it: bytes of a
+// \fcharset2 font, private-use characters, and list bullets whose level
+// names its font after the level text.
+void TestRtfReader::symbolFonts_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    const QByteArray fonts = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+                             "{\\f1\\froman\\fcharset2\\fprq2 Symbol;}{\\f2\\fnil\\fcharset2 Wingdings;}"
+                             "{\\f3\\fnil\\fcharset2 Webdings;}{\\f4\\fnil\\fcharset2 Wingdings 2;}"
+                             "{\\f5\\fnil\\fcharset2 Wingdings 3;}{\\f6\\fnil\\fcharset2 Marlett;}"
+                             "{\\f7\\fnil\\fcharset0 Wingdings;}}";
+    auto row = [&](const char *name, const QByteArray &body, const QString &text) {
+        QTest::newRow(name) << (fonts + body + "}") << text;
+    };
+    row("Wingdings l is a black circle", "{\\f2 l} item", QStringLiteral("\u25cf item"));
+    row("Wingdings bullets of Word's gallery", "{\\f2 \\'a7\\'d8\\'fc\\'76\\'71\\'6e}",
+        QStringLiteral("\u25aa\u27a2\u2713\u2756\u2751\u25a0"));
+    row("Symbol middle dot is a bullet", "{\\f1\\'b7} item", QStringLiteral("\u2022 item"));
+    row("Symbol Greek letters", "{\\f1 abgdp W} = {\\f1\\'b4\\'a5}", QStringLiteral("\u03b1\u03b2\u03b3\u03b4\u03c0 \u03a9 = \u00d7\u221e"));
+    row("Symbol digits and operators stay", "{\\f1 2+3=5}", QStringLiteral("2+3=5"));
+    row("Word's private-use characters", "{\\f1\\u-3913 ?}{\\f2\\u-3988 ?}", QStringLiteral("\u2022\u25cf"));
+    row("Webdings", "{\\f3\\'61}", QStringLiteral("\u2714"));
+    row("Wingdings 2 and 3", "{\\f4\\'52}{\\f5\\'70}", QStringLiteral("\u2611\u25b2"));
+    row("a symbol font without a table keeps its letters", "{\\f6 a}", QStringLiteral("a"));
+    row("a symbol font's name without fcharset2 is a text font", "{\\f7 l}", QStringLiteral("l"));
+    row("the font ends with its group", "{\\f2 l}l", QStringLiteral("\u25cfl"));
+    row("a field result in a symbol font", "{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\"}{\\fldrslt\\f1 \\'b7}}",
+        QStringLiteral("\u2022"));
+    const QByteArray lists =
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelnfcn23\\leveljc0\\levelfollow0"
+        "\\levelstartat1{\\leveltext\\leveltemplateid67698689\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1\\fbias0 \\fi-360\\li720}"
+        "\\listid1}{\\list\\listtemplateid2{\\listlevel\\levelnfc23{\\leveltext\\'01\\'a7;}{\\levelnumbers;}\\f2\\fi-360\\li720}"
+        "\\listid2}{\\list\\listtemplateid3{\\listlevel\\levelnfc23\\f2{\\leveltext\\'01l;}{\\levelnumbers;}}\\listid3}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}{\\listoverride\\listid3\\ls3}}";
+    row("list bullets in the level's symbol font", lists + "\\pard\\ls1 one\\par\\pard\\ls2 two\\par\\pard\\ls3 three",
+        QStringLiteral("\u2022 one\r\n\u25aa two\r\n\u25cf three"));
+}
+
+void TestRtfReader::symbolFonts()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    std::unique_ptr<QTextDocument> doc(readRtf(rtf));
+    QVERIFY(doc);
+    QCOMPARE(plaintext::exportText(*doc), text);
+}
+
+void TestRtfReader::symbolFontsWrittenBack_data()
+{
+    symbolFonts_data();
+}
+
+// What we write reads back as the same characters, here and in any reader
+// that knows no symbol fonts: they are written as Unicode.
+void TestRtfReader::symbolFontsWrittenBack()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    std::unique_ptr<QTextDocument> doc(readRtf(rtf));
+    QVERIFY(doc);
+    const QByteArray written = RtfWriter().write(*doc);
+    QVERIFY2(!written.contains("fcharset2"), written.constData());
+    std::unique_ptr<QTextDocument> again(readRtf(written));
+    QVERIFY(again);
+    QCOMPARE(plaintext::exportText(*again), text);
+    if (text.contains(QChar(0x25cf)))
+        QVERIFY2(written.contains("\\u9679?"), written.constData());
 }
 
 void TestRtfReader::characterFormats_data()
