@@ -1,5 +1,8 @@
 #include "DocumentFiles.h"
 
+#include "Conversion.h"
+#include "ConversionIndicator.h"
+#include "ConversionQueue.h"
 #include "Converters.h"
 #include "DockableForm.h"
 #include "DocumentIO.h"
@@ -22,10 +25,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
+
+using converters::TConversion;
 
 namespace {
 
@@ -126,6 +134,7 @@ TDocumentFiles::TDocumentFiles(TDocumentSet *documents, TSettings &settings, QWi
     , m_documents(documents)
     , m_settings(settings)
     , m_window(window)
+    , m_conversions(new converters::TConversionQueue(this))
 {
     ui.openFiles = [this](const QString &title, const QString &filter, int *filterIndex, bool many) {
         QFileDialog dialog(m_window, title, dialogFolder());
@@ -204,18 +213,31 @@ bool TDocumentFiles::OpenDocument(const QString &name, DocumentFormat format)
             doc->Editor->setFocus();
             return false;
         }
-    } else if (TDockableForm *active = m_documents->ActiveDocument();
-               active && active->Path() == kUntitled && !active->isModified()) {
-        doc = active;
-        doc->SetPath(name);
-    } else {
-        doc = m_documents->NewTab(name);
     }
+    if (format == DocumentFormat::DOC)
+        return convertAndOpen(name, doc);
+    if (!doc)
+        doc = receivingWindow(name);
 
     docio::Prompts prompts;
     prompts.passphrase = ui.passphrase;
     prompts.encoding = ui.encoding;
     docio::Fetched fetched = docio::fetch(name, format, m_settings.Encoding, prompts);
+    return load(doc, name, format, fetched);
+}
+
+TDockableForm *TDocumentFiles::receivingWindow(const QString &name)
+{
+    TDockableForm *active = m_documents->ActiveDocument();
+    if (active && active->Path() == kUntitled && !active->isModified()) {
+        active->SetPath(name);
+        return active;
+    }
+    return m_documents->NewTab(name);
+}
+
+bool TDocumentFiles::load(TDockableForm *doc, const QString &name, DocumentFormat format, docio::Fetched &fetched)
+{
     auto wipeData = qScopeGuard([&fetched] {
         wipe(fetched.data);
         wipe(fetched.passphrase);
@@ -264,8 +286,32 @@ bool TDocumentFiles::OpenDocument(const QString &name, DocumentFormat format)
     return true;
 }
 
+bool TDocumentFiles::convertAndOpen(const QString &name, TDockableForm *reverting)
+{
+    // Asked twice while the first is still converting: it opens once.
+    if (m_conversions->contains(TConversion::Direction::Import, name))
+        return true;
+    const QPointer<TDockableForm> target = reverting;
+    // "Word 6.0/95" and "Word 97-2002" are one LibreOffice import that takes
+    // both kinds: a second try would only repeat the first.
+    auto *run = new TConversion(TConversion::Direction::Import, name, QStringLiteral("Word 6.0/95"));
+    m_conversions->add(run, [this, name, target](const TConversion &done) {
+        if (done.status() == TConversion::Status::Cancelled)
+            return;
+        // What no converter reads is streamed in as rich text, which falls
+        // back to plain text.
+        docio::Fetched fetched = done.imported().ok ? docio::fromImported(done.imported(), m_settings.Encoding)
+                                                    : docio::fetch(name, DocumentFormat::RTF, m_settings.Encoding);
+        // The window asked to revert, else one that took the file meanwhile.
+        TDockableForm *doc = target ? target.data() : findOpen(name);
+        load(doc ? doc : receivingWindow(name), name, DocumentFormat::DOC, fetched);
+    });
+    return true;
+}
+
 bool TDocumentFiles::SaveDocument(TDockableForm *doc, const QString &name, DocumentFormat format, bool selectionOnly,
-                                  const std::optional<textfile::Format> &textFormat, textfile::Format *writtenAs)
+                                  const std::optional<textfile::Format> &textFormat, textfile::Format *writtenAs,
+                                  const Saved &saved, bool wait)
 {
     Busy busy;
     QString error;
@@ -281,6 +327,33 @@ bool TDocumentFiles::SaveDocument(TDockableForm *doc, const QString &name, Docum
         wipe(part);
         source = &selection;
     }
+    if (format == DocumentFormat::DOC) {
+        // The text as it is now goes to the converter; what is typed while
+        // it writes keeps the document modified.
+        auto *run = new TConversion(TConversion::Direction::Export, name, QStringLiteral("Word 6.0/95"),
+                                    docstream::save(*source, docstream::Format::Rtf, m_settings.Encoding));
+        auto changed = std::make_shared<bool>(false);
+        connect(doc->Editor->document(), &QTextDocument::contentsChanged, run, [changed] { *changed = true; });
+        auto ended = std::make_shared<bool>(false);
+        auto written = std::make_shared<bool>(false);
+        const QPointer<TDockableForm> target = doc;
+        m_conversions->add(run, [this, saved, changed, ended, written, target](const TConversion &done) {
+            *ended = true;
+            *written = done.status() == TConversion::Status::Done;
+            if (done.status() == TConversion::Status::Failed)
+                ui.report(msg::converterError(), false);
+            else if (*written && saved)
+                saved(target && !*changed);
+        });
+        if (!wait)
+            return true;
+        const QPointer<TConversion> running = run;
+        waitUntil([ended] { return *ended; }, [running] {
+            if (running)
+                running->cancel();
+        });
+        return *written;
+    }
     docio::WriteOptions options;
     options.textFormat = textFormat;
     options.encoding = m_settings.Encoding;
@@ -292,7 +365,39 @@ bool TDocumentFiles::SaveDocument(TDockableForm *doc, const QString &name, Docum
     const bool ok = docio::write(*source, name, format, options, prompts, &error, writtenAs);
     if (!ok && !error.isEmpty())
         ui.report(error, false);
+    if (ok && saved)
+        saved(true);
     return ok;
+}
+
+void TDocumentFiles::waitUntil(const std::function<bool()> &over, const std::function<void()> &cancel)
+{
+    if (over())
+        return;
+    QProgressDialog progress(m_window);
+    progress.setObjectName(QStringLiteral("ConversionWait"));
+    progress.setWindowTitle(QStringLiteral(QUILLORA_NAME));
+    progress.setRange(0, 0);
+    progress.setMinimumDuration(0);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setLabelText(TConversionIndicator::describe(*m_conversions));
+    QEventLoop loop;
+    connect(m_conversions, &converters::TConversionQueue::changed, &progress,
+            [&progress, this] { progress.setLabelText(TConversionIndicator::describe(*m_conversions)); });
+    connect(m_conversions, &converters::TConversionQueue::ended, &loop, [&loop, &over] {
+        if (over())
+            loop.quit();
+    });
+    connect(&progress, &QProgressDialog::canceled, &loop, cancel);
+    progress.show();
+    loop.exec();
+}
+
+void TDocumentFiles::finishConversions()
+{
+    // Nothing is lost by not opening: those are dropped.
+    m_conversions->cancelAll(TConversion::Direction::Import);
+    waitUntil([this] { return !m_conversions->isBusy(); }, [this] { m_conversions->cancelAll(); });
 }
 
 void TDocumentFiles::Open()
@@ -304,21 +409,26 @@ void TDocumentFiles::Open()
         m_window->showNormal();
 }
 
-bool TDocumentFiles::Save(TDockableForm *doc)
+bool TDocumentFiles::Save(TDockableForm *doc, bool wait)
 {
     if (!doc)
         return false;
     if (doc->Path() == kUntitled)
-        return SaveAs(doc);
-    textfile::Format written;
-    if (!SaveDocument(doc, doc->Path(), doc->Format, false, doc->TextFile, &written))
-        return false;
-    rememberWritten(doc, doc->Format, written);
-    doc->setModified(false);
-    return true;
+        return SaveAs(doc, wait);
+    const QPointer<TDockableForm> target = doc;
+    auto written = std::make_shared<textfile::Format>();
+    return SaveDocument(doc, doc->Path(), doc->Format, false, doc->TextFile, written.get(),
+                        [target, written](bool unchanged) {
+                            if (!target)
+                                return;
+                            rememberWritten(target, target->Format, *written);
+                            if (unchanged)
+                                target->setModified(false);
+                        },
+                        wait);
 }
 
-bool TDocumentFiles::SaveAs(TDockableForm *doc)
+bool TDocumentFiles::SaveAs(TDockableForm *doc, bool wait)
 {
     if (!doc)
         return false;
@@ -328,15 +438,20 @@ bool TDocumentFiles::SaveAs(TDockableForm *doc)
         return false;
     m_saveFilter = filter;
     const DocumentFormat format = filerules::formatForSaveFilter(filter, name);
-    textfile::Format written;
-    if (!SaveDocument(doc, name, format, false, {}, &written))
-        return false;
-    rememberWritten(doc, format, written);
-    doc->Format = format;
-    doc->SetPath(name);
-    doc->setModified(false);
-    emit fileUsed(name);
-    return true;
+    const QPointer<TDockableForm> target = doc;
+    auto written = std::make_shared<textfile::Format>();
+    return SaveDocument(doc, name, format, false, {}, written.get(),
+                        [this, target, name, format, written](bool unchanged) {
+                            if (target) {
+                                rememberWritten(target, format, *written);
+                                target->Format = format;
+                                target->SetPath(name);
+                                if (unchanged)
+                                    target->setModified(false);
+                            }
+                            emit fileUsed(name);
+                        },
+                        wait);
 }
 
 void TDocumentFiles::rememberWritten(TDockableForm *doc, DocumentFormat format, const textfile::Format &written)
@@ -356,10 +471,8 @@ bool TDocumentFiles::SaveSelected(TDockableForm *doc)
     if (name.isEmpty())
         return false;
     m_saveFilter = filter;
-    if (!SaveDocument(doc, name, filerules::formatForSaveSelectedFilter(filter, name), true))
-        return false;
-    emit fileUsed(name);
-    return true;
+    return SaveDocument(doc, name, filerules::formatForSaveSelectedFilter(filter, name), true, {}, nullptr,
+                        [this, name](bool) { emit fileUsed(name); });
 }
 
 bool TDocumentFiles::SaveAll()
@@ -432,22 +545,37 @@ void TDocumentFiles::Import(int entry)
                                            QLatin1String(e.filter) + kAllFiles, &filter, false);
     if (files.isEmpty())
         return;
-    const QString file = files.first();
-    TDockableForm *doc = m_documents->NewTab(kUntitled);
-    Busy busy;
-    docio::Fetched fetched;
-    for (const QString &converter : e.converters) {
-        fetched = docio::importWith(file, converter);
-        if (fetched.ok())
-            break;
+    importWith(files.first(), e.converters, 0, e.converters.contains(QStringLiteral("Windows Write")));
+}
+
+void TDocumentFiles::importWith(const QString &file, const QStringList &converters, int next, bool write)
+{
+    if (next < converters.size()) {
+        auto *run = new TConversion(TConversion::Direction::Import, file, converters[next]);
+        m_conversions->add(run, [this, file, converters, next, write](const TConversion &done) {
+            if (done.status() == TConversion::Status::Cancelled)
+                return;
+            docio::Fetched fetched = docio::fromImported(done.imported(), m_settings.Encoding);
+            auto wipeData = qScopeGuard([&fetched] { wipe(fetched.data); });
+            if (fetched.ok()) {
+                // A new untitled document takes what came.
+                TDockableForm *doc = m_documents->NewTab(kUntitled);
+                if (doc->Editor->loadFromData(fetched.data, TRichEditPro::SF_RTF))
+                    return;
+                m_documents->Close(doc);
+            }
+            importWith(file, converters, next + 1, write);
+        });
+        return;
     }
-    bool loaded = fetched.ok() && doc->Editor->loadFromData(fetched.data, TRichEditPro::SF_RTF);
-    if (!loaded && e.converters.contains(QStringLiteral("Windows Write")))
-        loaded = doc->Editor->loadFromFile(file, TRichEditPro::SF_RTF);
-    if (!loaded) {
+    // Every converter failed. A Write file is read as the editor reads a file.
+    if (write) {
+        TDockableForm *doc = m_documents->NewTab(kUntitled);
+        if (doc->Editor->loadFromFile(file, TRichEditPro::SF_RTF))
+            return;
         m_documents->Close(doc);
-        ui.report(msg::converterError(), false);
     }
+    ui.report(msg::converterError(), false);
 }
 
 void TDocumentFiles::Export(TDockableForm *doc, int entry)
@@ -460,10 +588,12 @@ void TDocumentFiles::Export(TDockableForm *doc, int entry)
         ui.saveFile(QLatin1String(e.title), QLatin1String(e.filter) + kAllFiles, QString(), &filter, QStringLiteral("doc"));
     if (name.isEmpty())
         return;
-    Busy busy;
-    const QByteArray rtf = doc->Editor->saveToData(TRichEditPro::SF_RTF);
-    if (!converters::exportFile(name, QLatin1String(e.converter), rtf))
-        ui.report(msg::converterError(), false);
+    auto *run = new TConversion(TConversion::Direction::Export, name, QLatin1String(e.converter),
+                                doc->Editor->saveToData(TRichEditPro::SF_RTF));
+    m_conversions->add(run, [this](const TConversion &done) {
+        if (done.status() == TConversion::Status::Failed)
+            ui.report(msg::converterError(), false);
+    });
 }
 
 void TDocumentFiles::EditInWord(TDockableForm *doc)

@@ -12,6 +12,13 @@
 
 class QFileDialog;
 class QWidget;
+namespace docio {
+struct Fetched;
+}
+namespace converters {
+class TConversion;
+class TConversionQueue;
+}
 class TDocumentSet;
 class TDockableForm;
 struct TSettings;
@@ -19,25 +26,37 @@ struct TSettings;
 // Files in and out of document windows: Open, Save, Save As, Save Selected,
 // Save All, backups, Delete the document, Refresh from Disk, Insert > Text
 // File, and Tools > Import and Export through the converters.
+//
+// What goes through LibreOffice (opening and saving Word documents, Import,
+// Export) runs in the conversion queue while every window stays in use: the
+// command returns once the conversion is under way, and its end opens the
+// document, marks it saved or reports the error.
 class TDocumentFiles : public QObject
 {
     Q_OBJECT
 public:
     TDocumentFiles(TDocumentSet *documents, TSettings &settings, QWidget *window);
 
+    // True once the file is read, or once its conversion is under way.
     bool OpenDocument(const QString &name, DocumentFormat format);
-    // Writes the document (or only its selection), making the backup first.
-    // A text file is written in textFormat when one is given (Save keeps the
-    // file's own), else in "Encoding" with LF line ends. Path, format and
-    // modified state are left to the caller; a text file's format as written
-    // goes to writtenAs.
+    // Told when a save has written its file; `unchanged` when the document
+    // still exists and was not changed while a conversion wrote it.
+    using Saved = std::function<void(bool unchanged)>;
+    // Writes the document (or only its selection), making the backup first;
+    // `saved` then does what the command does after a save. A text file is
+    // written in textFormat when one is given (Save keeps the file's own),
+    // else in "Encoding" with LF line ends; its format as written goes to
+    // writtenAs before `saved` is told. A Word document is written by a
+    // conversion: true once it is under way, unless `wait` asks to wait for
+    // its end (a close or an exit must not go on before the file is written).
     bool SaveDocument(TDockableForm *document, const QString &name, DocumentFormat format, bool selectionOnly = false,
-                      const std::optional<textfile::Format> &textFormat = {}, textfile::Format *writtenAs = nullptr);
+                      const std::optional<textfile::Format> &textFormat = {}, textfile::Format *writtenAs = nullptr,
+                      const Saved &saved = {}, bool wait = false);
 
-    // The commands.
+    // The commands. With `wait`, a save to a Word document is waited for.
     void Open();
-    bool Save(TDockableForm *document);
-    bool SaveAs(TDockableForm *document);
+    bool Save(TDockableForm *document, bool wait = false);
+    bool SaveAs(TDockableForm *document, bool wait = false);
     bool SaveSelected(TDockableForm *document);
     bool SaveAll();
     void DeleteDocument(TDockableForm *document);
@@ -55,6 +74,11 @@ public:
     static const QList<ExportEntry> &exportEntries();
     void Export(TDockableForm *document, int entry);
     void EditInWord(TDockableForm *document);
+
+    converters::TConversionQueue *conversions() const { return m_conversions; }
+    // Before the program ends: opens and imports still converting are
+    // dropped, saves and exports are waited for (their Cancel stops them).
+    void finishConversions();
 
     // The dialogs and questions, real ones unless a test puts its own.
     struct Ui {
@@ -96,6 +120,16 @@ private:
     // After a document was written to a file of its own.
     static void rememberWritten(TDockableForm *document, DocumentFormat format, const textfile::Format &written);
     TDockableForm *findOpen(const QString &path) const;
+    // The window a file opens in: the active one when it is a fresh untitled
+    // document, else a new tab.
+    TDockableForm *receivingWindow(const QString &name);
+    // The end of an open: the fetched file into the window.
+    bool load(TDockableForm *document, const QString &name, DocumentFormat format, docio::Fetched &fetched);
+    bool convertAndOpen(const QString &name, TDockableForm *reverting);
+    void importWith(const QString &file, const QStringList &converters, int next, bool write);
+    // Runs the event loop behind a modal progress until `over` holds after
+    // a conversion's end; its Cancel runs `cancel`.
+    void waitUntil(const std::function<bool()> &over, const std::function<void()> &cancel);
 
     TDocumentSet *m_documents;
     TSettings &m_settings;
@@ -103,4 +137,5 @@ private:
     QString m_lastFolder;
     int m_openFilter = 1;
     int m_saveFilter = 1;
+    converters::TConversionQueue *m_conversions;
 };

@@ -52,6 +52,12 @@ Fetched fetchEtf(const QString &path, const Prompts &prompts)
     return out;
 }
 
+// The encoding a document's plain text is taken in before anything asks.
+int textEncoding(int encoding)
+{
+    return encoding == plaintext::Ask ? int(plaintext::Utf8) : encoding;
+}
+
 } // namespace
 
 Fetched fetch(const QString &path, DocumentFormat format, int encoding, const Prompts &prompts)
@@ -62,7 +68,7 @@ Fetched fetch(const QString &path, DocumentFormat format, int encoding, const Pr
         return fetchEtf(path, prompts);
 
     Fetched out;
-    out.encoding = encoding == plaintext::Ask ? int(plaintext::Utf8) : encoding;
+    out.encoding = textEncoding(encoding);
     if (format == DocumentFormat::DOC) {
         // "Word 6.0/95" and "Word 97-2002" are one LibreOffice import that
         // takes both kinds: a second try would only repeat the first.
@@ -91,10 +97,15 @@ Fetched fetch(const QString &path, DocumentFormat format, int encoding, const Pr
 
 Fetched importWith(const QString &path, const QString &converterName)
 {
-    const converters::Imported imported = converters::importFile(path, converterName);
+    return fromImported(converters::importFile(path, converterName));
+}
+
+Fetched fromImported(const converters::Imported &imported, int encoding)
+{
     if (!imported.ok)
         return failed(msg::converterError());
     Fetched out;
+    out.encoding = textEncoding(encoding);
     if (imported.html) {
         QTextDocument table;
         table.setHtml(QString::fromUtf8(imported.data));

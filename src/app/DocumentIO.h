@@ -10,6 +10,9 @@
 #include <optional>
 
 class QTextDocument;
+namespace converters {
+struct Imported;
+}
 
 // Reading a file into a document and writing a document to a file in each of
 // the four formats, exactly as Open and Save do; the command line's
@@ -62,6 +65,9 @@ Fetched fetch(const QString &path, DocumentFormat format, int encoding, const Pr
 // Through a named converter (Tools > Import); spreadsheets' tables arrive as
 // RTF too. Not ok when the converter does not take the file.
 Fetched importWith(const QString &path, const QString &converterName);
+// What a converter's run delivered, as importWith gives it; `encoding` is
+// the "Encoding" setting, as fetch takes it.
+Fetched fromImported(const converters::Imported &imported, int encoding = 4);
 
 // fetch, then the stream-in into a document without a window.
 ReadResult read(QTextDocument &document, const QString &path, DocumentFormat format, int encoding,

@@ -6,6 +6,7 @@
 #include "DockableForm.h"
 #include "DocumentSet.h"
 #include "DocumentFiles.h"
+#include "ConversionIndicator.h"
 #include "AutosaveControl.h"
 #include "ConvertCommands.h"
 #include "CryptCommands.h"
@@ -111,7 +112,9 @@ TMainForm::TMainForm(QWidget *parent)
     connect(m_files, &TDocumentFiles::documentOpened, this,
             [this](TDockableForm *doc, const QString &path) { m_highlighting->applyForFile(doc, path); });
     m_documents->beforeClose = [this](TDockableForm *doc) { m_stores->RecordBookmarkPositions(doc); };
-    m_documents->save = [this](TDockableForm *doc) { return m_files->Save(doc); };
+    // A close waits for its save, even one that goes through LibreOffice:
+    // the window must not go before its file is written.
+    m_documents->save = [this](TDockableForm *doc) { return m_files->Save(doc, true); };
     connect(m_documents, &TDocumentSet::activeDocumentChanged, this, [this](TDockableForm *doc) {
         updateCaption(doc ? doc->ShortName() : QStringLiteral("Untitled"));
         if (doc)
@@ -201,6 +204,8 @@ void TMainForm::buildStatusBar()
     }
     m_panels[2]->hide();
     m_panels[8]->setMinimumWidth(0);
+    // Conversions through LibreOffice run while the windows stay in use.
+    statusBar()->addPermanentWidget(new TConversionIndicator(m_files->conversions(), this));
     m_panels[6]->setPanelText(QStringLiteral("CAPS"));
     m_panels[7]->setPanelText(QStringLiteral("NUM"));
     auto trigger = [this](const char *command) {
@@ -626,6 +631,9 @@ void TMainForm::saveSettings()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // Saves still converting end first, so that the questions below see
+    // which documents they left unsaved.
+    m_files->finishConversions();
     // Every document first; a cancelled question keeps the program open.
     if (!m_documents->CloseAll()) {
         event->ignore();

@@ -7,6 +7,7 @@
 #include "settings/RunFolder.h"
 #include "settings/SettingsStore.h"
 #include "TestFolders.h"
+#include "TestOffice.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -61,21 +62,6 @@ class TestConverters : public QObject
         const QStringList found = temp.entryList({QStringLiteral("run-%1-*").arg(pid)}, QDir::Dirs | QDir::Hidden);
         return found.isEmpty() ? QString() : temp.filePath(found.first()) + '/';
     }
-    // Whether some LibreOffice still works with a profile inside the folder.
-    static bool officeWorksIn(const QString &folder)
-    {
-        const QString profile = "-env:UserInstallation=" + QUrl::fromLocalFile(folder).toString();
-        for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QByteArray line, stat;
-            if (!byteio::readFile("/proc/" + pid + "/cmdline", line) || !byteio::readFile("/proc/" + pid + "/stat", stat))
-                continue;
-            const bool zombie = stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
-            if (!zombie && QString::fromLocal8Bit(line).contains(profile))
-                return true;
-        }
-        return false;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -255,7 +241,7 @@ private slots:
         killed.start(QUILLORA_BIN, {doc});
         QTRY_VERIFY_WITH_TIMEOUT(!runFolderOf(killed.processId()).isEmpty()
                                      && !QDir(runFolderOf(killed.processId())).entryList({"convert-*"}, QDir::Dirs).isEmpty()
-                                     && officeWorksIn(runFolderOf(killed.processId())),
+                                     && testoffice::worksIn(runFolderOf(killed.processId())),
                                  120000);
         const QString leftover = runFolderOf(killed.processId());
         killed.kill();
@@ -270,7 +256,7 @@ private slots:
         QVERIFY2(next.exitCode() == 0, next.readAllStandardError().constData());
         QVERIFY(QFileInfo(m_dir.filePath("next/source.doc")).size() > 0);
         QVERIFY2(!QFileInfo::exists(leftover), qPrintable(leftover));
-        QVERIFY(!officeWorksIn(leftover));
+        QVERIFY(!testoffice::worksIn(leftover));
         // What it made itself went when it ended; the running copy's folder
         // and this test's own are untouched.
         QCOMPARE(runFolderOf(next.processId()), QString());
@@ -281,7 +267,7 @@ private slots:
         QVERIFY(running.waitForFinished(30000));
         TRunFolder::removeAbandoned(datafolders::privateTempFolder(), converters::TConversion::stopRunsIn);
         QVERIFY(!QFileInfo::exists(runningFolder));
-        QVERIFY(!officeWorksIn(runningFolder));
+        QVERIFY(!testoffice::worksIn(runningFolder));
     }
 
     void commandLineWritesDoc()

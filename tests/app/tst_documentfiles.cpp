@@ -423,8 +423,9 @@ private slots:
         write(path("old.wri"), "{\\rtf1 written {\\b long} ago}");
         m_openAnswer = {path("old.wri")};
         m_files->Import(5);
+        // The converters run in the background: their answer comes later.
+        QTRY_COMPARE(m_set->DocumentList().size(), 2);
         QVERIFY(m_reports.isEmpty());
-        QCOMPARE(m_set->DocumentList().size(), 2);
         QCOMPARE(active()->Editor->text(), QStringLiteral("written long ago"));
         QCOMPARE(active()->Path(), QStringLiteral("Untitled"));
 
@@ -433,7 +434,7 @@ private slots:
         write(path("sheet.wk1"), "plain words");
         m_openAnswer = {path("sheet.wk1")};
         m_files->Import(4);
-        QCOMPARE(m_reports.size(), 1);
+        QTRY_COMPARE(m_reports.size(), 1);
         QVERIFY(m_reports.first().startsWith("Converter Error!\r\n\r\nPossible reasons include:"));
         QTRY_COMPARE(m_set->DocumentList().size(), 2);
     }

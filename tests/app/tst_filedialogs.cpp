@@ -201,6 +201,8 @@ private slots:
         answerNextFileDialog(filter, typed);
         command(form, "FileSaveAsCmd")->trigger();
         QCOMPARE(m_dialogFolder, QDir(folder.path()).absolutePath());
+        // A Word document is written by LibreOffice while the window goes on.
+        QTRY_COMPARE_WITH_TIMEOUT(form.windowTitle(), written + QStringLiteral(" - Quillora"), 120000);
         const QString file = QDir(folder.path()).filePath(written);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
         QVERIFY2(contents(file).startsWith(start), contents(file).left(40).constData());
@@ -243,7 +245,8 @@ private slots:
             answerNextFileDialog(QString(), QStringLiteral("exported"));
             word->trigger();
             QCOMPARE(m_dialogTitle, QStringLiteral("Export Word 6.0/95 Document"));
-            QVERIFY(contents(QDir(folder.path()).filePath(QStringLiteral("exported.doc"))).startsWith("\xD0\xCF\x11\xE0"));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                contents(QDir(folder.path()).filePath(QStringLiteral("exported.doc"))).startsWith("\xD0\xCF\x11\xE0"), 120000);
         }
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files).filter(QStringLiteral(".rtf")), QStringList());
         form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
