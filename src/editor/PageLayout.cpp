@@ -1,6 +1,7 @@
 #include "PageLayout.h"
 
 #include "HiddenText.h"
+#include "PageParagraphs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -62,6 +63,9 @@ void TPageLayout::layOut(QSizeF textRectTwips, int dpi, const std::atomic_bool *
 {
     m_copy->setDocumentMargin(0);
     m_textEnd = qMax(0, m_copy->characterCount() - 1);
+    // Before anything lays the copy out: long paragraphs in pieces.
+    m_cuts = pageparagraphs::cut(*m_copy, textRectTwips.width() / 1440.0 * qMax(1, dpi), deviceFor(qMax(1, dpi)),
+                                 stop);
     // Text layout positions are fixed-point numbers that end at 2^25 pixels:
     // a document too long for that at the printer's resolution is laid out
     // again at half of it, and drawn scaled. Page ends stay those printing
@@ -133,7 +137,7 @@ bool TPageLayout::mapPages(const std::atomic_bool *stop)
     if (lastPage > 0 && lastPageOnlyFinalMark)
         starts.erase(lastPage);
     for (const auto &[page, start] : starts) {
-        m_pageStarts << start;
+        m_pageStarts << pageparagraphs::original(m_cuts, start);
         // A line moved here across the page end starts the page.
         m_pageTops << std::min(page * m_pageHeight, tops[page]);
     }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QTextDocument;
@@ -63,7 +64,8 @@ private:
     bool m_stopped = false;
     int m_dpi = 1200;
     double m_pageWidth = 0, m_pageHeight = 0;
-    QList<int> m_pageStarts; // first position of each page
+    QList<int> m_pageStarts; // first position of each page, in the document
+    std::vector<int> m_cuts;  // paragraph marks the copy has and the document not
     QList<double> m_pageTops; // where each page starts in the copy's layout
     int m_textEnd = 0;
 };

@@ -13,8 +13,9 @@ namespace {
 // window whose lines are too long to leave two spare ones grows.
 constexpr int kWindow = 4096;
 
-// The formats of [from, to) of the paragraph, relative to `from`.
-QList<QTextLayout::FormatRange> formatsIn(const QList<QTextLayout::FormatRange> &all, int from, int to)
+} // namespace
+
+QList<QTextLayout::FormatRange> TParagraphLines::formatsIn(const QList<QTextLayout::FormatRange> &all, int from, int to)
 {
     QList<QTextLayout::FormatRange> out;
     auto it = std::upper_bound(all.begin(), all.end(), from, [](int pos, const QTextLayout::FormatRange &r) {
@@ -27,8 +28,6 @@ QList<QTextLayout::FormatRange> formatsIn(const QList<QTextLayout::FormatRange> 
     }
     return out;
 }
-
-} // namespace
 
 void TParagraphLines::layout(const QString &text, const Style &style, double untilY)
 {

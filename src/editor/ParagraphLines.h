@@ -71,6 +71,9 @@ public:
     // every clip, so QTextLayout::draw stops before them.
     static constexpr double OutOfSight = 1.0e7;
 
+    // The formats of [from, to) of a paragraph, relative to `from`.
+    static QList<QTextLayout::FormatRange> formatsIn(const QList<QTextLayout::FormatRange> &all, int from, int to);
+
     // Lays out the text afresh, at least down to `untilY` (relative to the paragraph).
     void layout(const QString &text, const Style &style, double untilY);
     // Lays out the text again after an edit. `before` held the lines of the

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void longDocumentsAreLaidOutAtALowerResolution();
     void threeThousandPagesPrintWhole();
     void aStopAbandonsTheCount();
+    void longParagraphCountsWhatPrints_data();
+    void longParagraphCountsWhatPrints();
 
 private:
     QTemporaryDir m_dir;
@@ -254,6 +256,80 @@ void TestPageCount::aStopAbandonsTheCount()
     QVERIFY(thread->PageStarts.isEmpty());
     QVERIFY2(timer.elapsed() < 5000, "a stop ends the count between paragraphs");
     delete thread;
+}
+
+void TestPageCount::longParagraphCountsWhatPrints_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("tokens");
+    QTest::newRow("words") << "words" << 40000;
+    QTest::newRow("indented, spaced") << "indented" << 30000;
+    QTest::newRow("justified") << "justified" << 12000;
+    QTest::newRow("no break opportunity") << "run" << 25000;
+}
+
+// One paragraph of many pages: the count is the pages that print, and the
+// printout holds every word of it, in order, nothing lost.
+void TestPageCount::longParagraphCountsWhatPrints()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, tokens);
+    const bool run = kind == QLatin1String("run");
+    QString text;
+    for (int i = 0; i < tokens; ++i)
+        text += QStringLiteral("w%1").arg(i, 6, 10, QLatin1Char('0')) + (run ? QString() : QStringLiteral(" "));
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    if (kind == QLatin1String("indented") || kind == QLatin1String("justified")) {
+        QTextBlockFormat f;
+        if (kind == QLatin1String("justified"))
+            f.setAlignment(Qt::AlignJustify);
+        f.setTextIndent(48);
+        f.setLeftMargin(24);
+        f.setRightMargin(36);
+        f.setTopMargin(12);
+        f.setBottomMargin(18);
+        f.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+        c.setBlockFormat(f);
+    }
+    c.insertText(QStringLiteral("Before it.\n"));
+    c.insertText(text);
+    c.insertText(QStringLiteral("\nAfter it."));
+    Printer p;
+    const QList<int> ends = CountPages(TPageLayout::copyOf(doc), p.g.textSizeTwips(), p.g.dpiY, nullptr);
+    const QString pdf = m_dir.filePath(kind + QStringLiteral("-paragraph.pdf"));
+    const int printed = printfixture::printToPdf(p.engine, doc, {}, pdf);
+    QVERIFY2(printed > 8, qPrintable(QString::number(printed)));
+    QCOMPARE(int(ends.size()), printed);
+    QCOMPARE(pdftext::pages(pdf), printed);
+    QCOMPARE(ends.last(), doc.characterCount() - 1);
+    // Page ends are positions of the document: each page starts with the
+    // word the count says it does.
+    const QString all = pdftext::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QString joined = all;
+    joined.remove(QRegularExpression(QStringLiteral("\\s")));
+    const QString first = QStringLiteral("w000000"), middle = QStringLiteral("w%1").arg(tokens / 2, 6, 10, QLatin1Char('0')),
+                  last = QStringLiteral("w%1").arg(tokens - 1, 6, 10, QLatin1Char('0'));
+    QVERIFY(joined.startsWith(QStringLiteral("Beforeit.") + first));
+    QVERIFY(joined.indexOf(middle) > joined.indexOf(first));
+    QVERIFY(joined.indexOf(last) > joined.indexOf(middle));
+    QVERIFY(joined.endsWith(last + QStringLiteral("Afterit.")));
+    if (run)
+        return;
+    int expected = 0;
+    const QRegularExpression word(QStringLiteral("w(\\d{6})"));
+    for (auto it = word.globalMatch(all); it.hasNext();) {
+        const int n = it.next().captured(1).toInt();
+        QVERIFY2(n <= expected, qPrintable(QStringLiteral("w%1 missing before w%2").arg(expected).arg(n)));
+        if (n == expected)
+            ++expected;
+    }
+    QCOMPARE(expected, tokens);
+    for (int page = 2; page <= printed; page += printed / 5) {
+        const int start = ends.at(page - 2);
+        const QString firstWord = doc.toPlainText().mid(start, 40).simplified().section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(pdftext::page(pdf, page).contains(firstWord), qPrintable(firstWord));
+    }
 }
 
 QTEST_MAIN(TestPageCount)
