@@ -19,16 +19,20 @@ TConversionIndicator::TConversionIndicator(converters::TConversionQueue *queue, 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_text = new QLabel(this);
+    // In a narrow window the words give way (the tooltip keeps them); the
+    // busy bar and Cancel never do, nor do the panels beside them.
+    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_bar = new QProgressBar(this);
     m_bar->setRange(0, 0); // how far LibreOffice is cannot be known: a busy bar
     m_bar->setTextVisible(false);
-    m_bar->setFixedWidth(80);
+    m_bar->setFixedWidth(48);
     m_bar->setMaximumHeight(m_text->sizeHint().height());
     m_cancel = new QToolButton(this);
     m_cancel->setObjectName(QStringLiteral("btnCancelConversion"));
     m_cancel->setText(QStringLiteral("Cancel"));
     m_cancel->setToolTip(QStringLiteral("Stop this conversion"));
     m_cancel->setAutoRaise(true);
+    m_cancel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(m_text);
     row->addWidget(m_bar);
     row->addWidget(m_cancel);
@@ -57,6 +61,8 @@ QString TConversionIndicator::text() const
 
 void TConversionIndicator::refresh()
 {
-    m_text->setText(describe(*m_queue));
+    const QString text = describe(*m_queue);
+    m_text->setText(text);
+    m_text->setToolTip(text);
     setVisible(m_queue->isBusy());
 }
