@@ -328,8 +328,13 @@ protected:
             m_editor->setNextActionKind(TUndoKind::Cut);
         else if (event->matches(QKeySequence::Paste))
             m_editor->setNextActionKind(TUndoKind::Paste);
-        if (!longParagraphKey(event))
+        if (event->matches(QKeySequence::Paste) && (textInteractionFlags() & Qt::TextEditable)) {
+            // Our own paste: rich text as RTF, and all of it one edit.
+            m_editor->paste();
+            event->accept();
+        } else if (!longParagraphKey(event)) {
             QGraphicsTextItem::keyPressEvent(event);
+        }
         m_editor->setNextActionKind(TUndoKind::Typing);
         m_editor->noteSelection();
     }

@@ -128,6 +128,8 @@ private Q_SLOTS:
     void longParagraphUnderRandomEdits_data();
     void longParagraphUnderRandomEdits();
     void typingInALongParagraph();
+    void aLargePasteIsOneUndoStep_data();
+    void aLargePasteIsOneUndoStep();
     void movingInALongParagraph();
     void selectionStaysVisibleWithoutFocus();
     void wordSelectionAndPositions();
@@ -989,6 +991,57 @@ void TestRichEditPro::typingInALongParagraph()
     QCOMPARE(m_edit->textRange(120000, 120011), QStringLiteral("Hello there"));
     const QString problem = layoutDifference(*doc);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestRichEditPro::aLargePasteIsOneUndoStep_data()
+{
+    QTest::addColumn<bool>("rich");
+    QTest::newRow("plain text") << false;
+    QTest::newRow("rich text") << true;
+}
+
+// Ctrl+V puts the clipboard's text into the middle of a paragraph, all of
+// it; one Ctrl+Z takes all of it away again, and Ctrl+Y brings it back.
+void TestRichEditPro::aLargePasteIsOneUndoStep()
+{
+    QFETCH(bool, rich);
+    const QString before = wordsOf(20000, 41);
+    m_edit->setText(before);
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 ";
+    QString plain;
+    for (int i = 0; i < 3000; ++i) {
+        const QString line = QStringLiteral("Pasted paragraph %1 ").arg(i) + wordsOf(60, quint32(i));
+        rtf += (i % 7 == 0 ? "{\\b " + line.toLatin1() + "}" : line.toLatin1()) + "\\par\n";
+        plain += line + QStringLiteral("\n");
+        if (i == 1500) {
+            rtf += "\\trowd\\cellx2000\\cellx4000\\pard\\intbl left\\cell right\\cell\\row\\pard\n";
+        }
+    }
+    rtf += "The end of it.\\par}";
+    plain += QStringLiteral("The end of it.\n");
+    auto *mime = new QMimeData;
+    if (rich)
+        mime->setData(QStringLiteral("text/rtf"), rtf);
+    else
+        mime->setText(plain);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    // What the clipboard holds, read as a document of its own.
+    TRichEditPro reader;
+    QVERIFY(reader.loadFromData(rich ? rtf : plain.toUtf8(), rich ? TRichEditPro::SF_RTF : TRichEditPro::SF_TEXT));
+    QString pasted = reader.text();
+    if (rich && pasted.endsWith(QLatin1String("\r\n")))
+        pasted.chop(2); // the piece's last paragraph mark stays behind
+    const int middle = 10000;
+    m_edit->setSelection(middle, 0);
+    QTest::keyClick(m_edit->viewport(), Qt::Key_V, Qt::ControlModifier);
+    const QString expected = before.left(middle) + pasted + before.mid(middle);
+    QCOMPARE(m_edit->text(), expected);
+    QCOMPARE(m_edit->undoKind(), TUndoKind::Paste);
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_edit->text(), before);
+    QVERIFY(!m_edit->canUndo());
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(m_edit->text(), expected);
 }
 
 // Caret keys, clicks and line queries in a long paragraph go by its display
