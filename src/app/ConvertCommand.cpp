@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextDocument>
 #include <QTextStream>
 
@@ -172,7 +173,8 @@ bool printDocument(TRichPrinter &engine, const QString &source, const QString &p
         pages = engine.PrintDocument(doc, TPrintRange(), writer);
     }
     if (pages <= 0 || !file.commit()) {
-        error = forTerminal(msg::withPath(msg::cannotSaveDocument(), path));
+        error = forTerminal(msg::withReason(msg::withPath(msg::cannotSaveDocument(), path),
+                                            file.error() != QFileDevice::NoError ? file.errorString() : QString()));
         if (!engine.error().isEmpty())
             error += QLatin1Char('\n') + engine.error();
         return false;
@@ -200,6 +202,15 @@ bool writeColouredPlainText(const QString &path, const QString &target, const Op
     return !rtf.isEmpty() && byteio::writeFileAtomically(target, rtf);
 }
 
+// Whether two names lead to one file (through links too), or would.
+bool sameFile(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
 int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
 {
     int failures = 0;
@@ -209,9 +220,31 @@ int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
     engine.ShowProgress = false;
     if (opt.target == QLatin1String("pdf"))
         LoadPrintSettings(TSettingsStore(), engine.settings);
+    // The files of the run, as the system names them: no result may be
+    // written over one of them, nor over the result of another.
+    QSet<QString> sources;
+    for (const QString &file : opt.files)
+        sources.insert(QFileInfo(file).absoluteFilePath());
+    QSet<QString> results;
     for (const QString &file : opt.files) {
         const QString target = outDir.filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + opt.target);
+        const QString where = QFileInfo(target).absoluteFilePath();
+        const QString refusal = sameFile(where, QFileInfo(file).absoluteFilePath())
+                                    ? QStringLiteral("%1\r\nThe result %2 would replace the document itself: "
+                                                     "give another folder with --outdir.")
+                                : results.contains(where) ? QStringLiteral("%1\r\nAnother document of this run was "
+                                                                          "already converted to %2: it is not replaced.")
+                                : sources.contains(where) ? QStringLiteral("%1\r\nThe result %2 would replace "
+                                                                          "another document of this run: it is not "
+                                                                          "converted.")
+                                                          : QString();
+        if (!refusal.isEmpty()) {
+            err << forTerminal(refusal.arg(file, target)) << Qt::endl;
+            ++failures;
+            continue;
+        }
         if (writeColouredPlainText(file, target, opt)) {
+            results.insert(where);
             out << file << " -> " << target << Qt::endl;
             continue;
         }
@@ -228,6 +261,7 @@ int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
             err << error << Qt::endl;
             ++failures;
         } else {
+            results.insert(where);
             out << file << " -> " << target << Qt::endl;
         }
     }

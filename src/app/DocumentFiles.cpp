@@ -216,27 +216,33 @@ bool TDocumentFiles::OpenDocument(const QString &name, DocumentFormat format)
     }
     if (format == DocumentFormat::DOC)
         return convertAndOpen(name, doc);
+    Taken taken = Taken::Open;
     if (!doc)
-        doc = receivingWindow(name);
+        doc = receivingWindow(name, &taken);
 
     docio::Prompts prompts;
     prompts.passphrase = ui.passphrase;
     prompts.encoding = ui.encoding;
     docio::Fetched fetched = docio::fetch(name, format, m_settings.Encoding, prompts);
-    return load(doc, name, format, fetched);
+    return load(doc, name, format, fetched, taken);
 }
 
-TDockableForm *TDocumentFiles::receivingWindow(const QString &name)
+TDockableForm *TDocumentFiles::receivingWindow(const QString &name, Taken *taken)
 {
     TDockableForm *active = m_documents->ActiveDocument();
     if (active && active->Path() == kUntitled && !active->isModified()) {
         active->SetPath(name);
+        if (taken)
+            *taken = Taken::Reused;
         return active;
     }
+    if (taken)
+        *taken = Taken::Created;
     return m_documents->NewTab(name);
 }
 
-bool TDocumentFiles::load(TDockableForm *doc, const QString &name, DocumentFormat format, docio::Fetched &fetched)
+bool TDocumentFiles::load(TDockableForm *doc, const QString &name, DocumentFormat format, docio::Fetched &fetched,
+                          Taken taken)
 {
     auto wipeData = qScopeGuard([&fetched] {
         wipe(fetched.data);
@@ -252,7 +258,13 @@ bool TDocumentFiles::load(TDockableForm *doc, const QString &name, DocumentForma
     }
     if (!fetched.ok()) {
         ui.report(fetched.message, fetched.warning);
-        doc->Editor->setFocus();
+        // No window may stand for a file it does not hold: saving it would
+        // replace that file with nothing.
+        if (taken == Taken::Reused)
+            doc->SetPath(kUntitled);
+        else if (taken == Taken::Created)
+            m_documents->Close(doc);
+        focusActive();
         return false;
     }
 
@@ -304,7 +316,10 @@ bool TDocumentFiles::convertAndOpen(const QString &name, TDockableForm *revertin
                                                     : docio::fetch(name, DocumentFormat::RTF, m_settings.Encoding);
         // The window asked to revert, else one that took the file meanwhile.
         TDockableForm *doc = target ? target.data() : findOpen(name);
-        load(doc ? doc : receivingWindow(name), name, DocumentFormat::DOC, fetched);
+        Taken taken = Taken::Open;
+        if (!doc)
+            doc = receivingWindow(name, &taken);
+        load(doc, name, DocumentFormat::DOC, fetched, taken);
     });
     return true;
 }

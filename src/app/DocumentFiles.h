@@ -120,11 +120,16 @@ private:
     // After a document was written to a file of its own.
     static void rememberWritten(TDockableForm *document, DocumentFormat format, const textfile::Format &written);
     TDockableForm *findOpen(const QString &path) const;
+    // How the window of an open came to the file: it had it open already,
+    // or was a fresh untitled document, or is a new tab. A file that cannot
+    // be read gives the last two back.
+    enum class Taken { Open, Reused, Created };
     // The window a file opens in: the active one when it is a fresh untitled
     // document, else a new tab.
-    TDockableForm *receivingWindow(const QString &name);
+    TDockableForm *receivingWindow(const QString &name, Taken *taken = nullptr);
     // The end of an open: the fetched file into the window.
-    bool load(TDockableForm *document, const QString &name, DocumentFormat format, docio::Fetched &fetched);
+    bool load(TDockableForm *document, const QString &name, DocumentFormat format, docio::Fetched &fetched,
+              Taken taken = Taken::Open);
     bool convertAndOpen(const QString &name, TDockableForm *reverting);
     void importWith(const QString &file, const QStringList &converters, int next, bool write);
     // Runs the event loop behind a modal progress until `over` holds after

@@ -78,8 +78,9 @@ Fetched fetch(const QString &path, DocumentFormat format, int encoding, const Pr
             return out;
         }
     }
-    if (!byteio::readFile(path, out.data))
-        return failed(msg::withPath(msg::documentNotFound(), path));
+    QString why;
+    if (!byteio::readFile(path, out.data, &why))
+        return failed(msg::cannotReadDocument().arg(path, why));
     if (format == DocumentFormat::TXT) {
         out.rtf = false;
         const int chosen = resolveEncoding(encoding, true, prompts);
@@ -142,10 +143,12 @@ bool write(const QTextDocument &document, const QString &path, DocumentFormat fo
         return false;
     };
     switch (format) {
-    case DocumentFormat::RTF:
-        if (!byteio::writeFileAtomically(path, docstream::save(document, docstream::Format::Rtf, options.encoding)))
-            return fail(msg::withPath(msg::cannotSaveDocument(), path));
+    case DocumentFormat::RTF: {
+        QString why;
+        if (!byteio::writeFileAtomically(path, docstream::save(document, docstream::Format::Rtf, options.encoding), &why))
+            return fail(msg::withReason(msg::withPath(msg::cannotSaveDocument(), path), why));
         return true;
+    }
     case DocumentFormat::TXT: {
         textfile::Format stored;
         if (options.textFormat) {
@@ -166,8 +169,9 @@ bool write(const QTextDocument &document, const QString &path, DocumentFormat fo
                 stored.bom = false;
             }
         }
-        if (!byteio::writeFileAtomically(path, textfile::encode(text, stored)))
-            return fail(msg::withPath(msg::cannotSaveDocument(), path));
+        QString why;
+        if (!byteio::writeFileAtomically(path, textfile::encode(text, stored), &why))
+            return fail(msg::withReason(msg::withPath(msg::cannotSaveDocument(), path), why));
         if (writtenAs)
             *writtenAs = stored;
         return true;

@@ -14,6 +14,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -67,6 +68,9 @@ void removeLeftovers()
 
 int main(int argc, char *argv[])
 {
+    // A write past the file-size limit then fails with its reason, which
+    // the program reports, instead of ending the program unannounced.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

@@ -22,6 +22,9 @@ inline QString unfitCharacters()
                           "Save it as UTF-8 instead? (No writes them as question marks.)");
 }
 inline QString documentNotFound() { return QStringLiteral("%1\r\nDocument not found!"); }
+// A file that is there but cannot be read, or written: %2 the system's reason.
+inline QString cannotReadDocument() { return QStringLiteral("%1\r\nCannot read the document: %2"); }
+inline QString becauseOf() { return QStringLiteral("%1\r\n%2"); }
 inline QString revertToSaved() { return QStringLiteral("%1\r\nDo you want to revert to the saved copy?"); }
 inline QString failedToLoadStream() { return QStringLiteral("Failed to Load Stream"); }
 // %1 the file, %2 the limit in megabytes.
@@ -53,5 +56,10 @@ inline QString wordNotFound() { return QStringLiteral("Microsoft Word not found!
 
 // Fills the path (or paths) into a message of the table.
 inline QString withPath(const QString &pattern, const QString &path) { return pattern.arg(path); }
+// A message followed by the system's reason, when there is one.
+inline QString withReason(const QString &message, const QString &reason)
+{
+    return reason.isEmpty() ? message : becauseOf().arg(message, reason);
+}
 
 } // namespace msg

@@ -126,9 +126,10 @@ bool writeEtfFile(const QString &path, quint8 mode, const QByteArray &passphrase
     QByteArray file;
     if (!buildEtf(mode, passphrase, body, file, error))
         return false;
-    if (!byteio::writeFileAtomically(path, file)) {
+    QString why;
+    if (!byteio::writeFileAtomically(path, file, &why)) {
         if (error)
-            *error = msg::withPath(msg::cannotSaveDocument(), path);
+            *error = msg::withReason(msg::withPath(msg::cannotSaveDocument(), path), why);
         return false;
     }
     return true;
@@ -232,11 +233,13 @@ ReadResult readEtf(const QByteArray &file, const QString &fileName, const Passph
 ReadResult readEtfFile(const QString &path, const PassphrasePrompt &prompt)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.exists())
         return fail(ReadResult::ReadFailed, msg::withPath(msg::fileNotFound(), path));
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(ReadResult::ReadFailed, msg::cannotReadDocument().arg(path, f.errorString()));
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return fail(ReadResult::ReadFailed, msg::withPath(msg::fileNotFound(), path));
+        return fail(ReadResult::ReadFailed, msg::cannotReadDocument().arg(path, f.errorString()));
     return readEtf(data, path, prompt);
 }
 

@@ -5,6 +5,10 @@
 #include <QTextDocument>
 
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QtTest>
 
 // Drives the real executable the way a script would.
@@ -21,6 +25,10 @@ private Q_SLOTS:
     void wrongPassphraseLeavesNothing();
     void encryptedModeWithoutPassphrase();
     void symbolFontsAsText();
+    void resultsNeverReplaceDocuments_data();
+    void resultsNeverReplaceDocuments();
+    void unreadableFileGivesItsReason();
+    void fileSizeLimitIsReported();
     void missingAndDamagedFiles_data();
     void missingAndDamagedFiles();
     void fileToolRoundTrip();
@@ -194,6 +202,117 @@ void TestConvertCommand::symbolFontsAsText()
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(read(QStringLiteral("sym/symbols.txt")),
              QStringLiteral("\u2022 item\n\u25cf point\n\u03c0 \u03c12 \u2260 \u03b1\u2265\u03b2").toUtf8());
+}
+
+// A result never takes the place of a document of the run, the one it
+// comes from or another, nor of another result of the same run.
+void TestConvertCommand::resultsNeverReplaceDocuments_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("written"); // results there afterwards
+    QTest::newRow("in its own folder") << QStringLiteral("rtf") << QStringList{"letter.rtf"}
+                                       << QStringLiteral("letter.rtf\nThe result ") << QStringList{};
+    QTest::newRow("onto another document of the run")
+        << QStringLiteral("rtf") << QStringList{"a.txt", "a.rtf"}
+        << QStringLiteral("would replace another document of this run") << QStringList{};
+    QTest::newRow("two documents, one result name")
+        << QStringLiteral("etf") << QStringList{"a.txt", "a.rtf"}
+        << QStringLiteral("a.rtf\nAnother document of this run was already converted to") << QStringList{"a.etf"};
+}
+
+void TestConvertCommand::resultsNeverReplaceDocuments()
+{
+    QFETCH(QString, target);
+    QFETCH(QStringList, files);
+    QFETCH(QString, message);
+    QFETCH(QStringList, written);
+    QTemporaryDir folder;
+    const QByteArray letter = "{\\rtf1\\ansi Dear reader,\\par}";
+    const QByteArray text = "plain words\n";
+    auto put = [&](const QString &name, const QByteArray &data) {
+        QVERIFY(byteio::writeFileAtomically(QDir(folder.path()).filePath(name), data));
+    };
+    put(QStringLiteral("letter.rtf"), letter);
+    put(QStringLiteral("a.rtf"), letter);
+    put(QStringLiteral("a.txt"), text);
+    QProcess p;
+    p.setWorkingDirectory(folder.path());
+    p.start(QStringLiteral(QUILLORA_BIN), QStringList{QStringLiteral("--convert-to"), target} + files);
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains(message), qPrintable(err));
+    auto contents = [&](const QString &name) {
+        QByteArray b;
+        byteio::readFile(QDir(folder.path()).filePath(name), b);
+        return b;
+    };
+    // Every document as it was.
+    QCOMPARE(contents(QStringLiteral("letter.rtf")), letter);
+    QCOMPARE(contents(QStringLiteral("a.rtf")), letter);
+    QCOMPARE(contents(QStringLiteral("a.txt")), text);
+    QStringList expected = QStringList{"a.rtf", "a.txt", "letter.rtf"} + written;
+    expected.sort();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), expected);
+    if (written.contains(QStringLiteral("a.etf"))) {
+        // The result is the first document's.
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("back")));
+        p.start(QStringLiteral(QUILLORA_BIN), {"--convert-to", "txt", "--outdir", "back", "a.etf"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(contents(QStringLiteral("back/a.txt")).startsWith("plain words"));
+    }
+}
+
+// A file that is there but may not be read is reported with the system's
+// reason; nothing is written.
+void TestConvertCommand::unreadableFileGivesItsReason()
+{
+    const QString locked = path(QStringLiteral("locked.rtf"));
+    if (::geteuid() == 0) {
+        // The superuser reads any file whatever its mode: a kernel file that
+        // refuses even him stands in for it.
+        QVERIFY(QFile::link(QStringLiteral("/proc/sys/vm/compact_memory"), locked));
+    } else {
+        write(QStringLiteral("locked.rtf"), "{\\rtf1 secret}");
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    }
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("ul")));
+    const Run r = quillora({QStringLiteral("--convert-to"), QStringLiteral("txt"), QStringLiteral("--outdir"),
+                            QStringLiteral("ul"), QStringLiteral("locked.rtf")});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, QStringLiteral("locked.rtf\nCannot read the document: Permission denied\n"));
+    QVERIFY(QDir(path(QStringLiteral("ul"))).isEmpty());
+}
+
+// Under a file-size limit the program is not killed: it says the result is
+// too large, fails, and the earlier result stays whole.
+void TestConvertCommand::fileSizeLimitIsReported()
+{
+    QByteArray big = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 4000; ++i)
+        big += "a line of the long document\\par ";
+    big += "}";
+    write(QStringLiteral("long.rtf"), big);
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("fs")));
+    write(QStringLiteral("fs/long.txt"), "the earlier result\n");
+    QProcess p;
+    p.setWorkingDirectory(m_dir.path());
+    p.setChildProcessModifier([] {
+        const rlimit limit{16384, 16384};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QStringLiteral(QUILLORA_BIN), {QStringLiteral("--convert-to"), QStringLiteral("txt"), QStringLiteral("--outdir"),
+                                          QStringLiteral("fs"), QStringLiteral("long.rtf")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("fs/long.txt\nCannot save the document!\nFile too large")), qPrintable(err));
+    QCOMPARE(read(QStringLiteral("fs/long.txt")), QByteArray("the earlier result\n"));
+    QCOMPARE(QDir(path(QStringLiteral("fs"))).entryList(QDir::Files), QStringList{"long.txt"});
 }
 
 void TestConvertCommand::missingAndDamagedFiles_data()

@@ -284,7 +284,7 @@ private slots:
 
         QVERIFY(!saved);
         QCOMPARE(read(file), previous);
-        QCOMPARE(m_reports, QStringList{file + "\r\nCannot save the document!"});
+        QCOMPARE(m_reports, QStringList{file + "\r\nCannot save the document!\r\nFile too large"});
         QVERIFY(doc->isModified());
         QCOMPARE(QDir(path("full")).entryList(QDir::Files), (QStringList{"big.rtf"}));
     }

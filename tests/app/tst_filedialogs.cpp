@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+
 class TestFileDialogs : public QObject
 {
     Q_OBJECT
@@ -166,6 +168,37 @@ private slots:
         dialog.reject();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.encoding(), 4);
+    }
+
+    // File > Open of a file the user may not read: the message gives the
+    // system's reason, not "Document not found!", and nothing opens.
+    void unreadableFileGivesItsReason()
+    {
+        QTemporaryDir folder;
+        const QString locked = QDir(folder.path()).filePath(QStringLiteral("locked.rtf"));
+        if (::geteuid() == 0) {
+            // The superuser reads any file whatever its mode: a kernel file
+            // that refuses even him stands in for it.
+            QVERIFY(QFile::link(QStringLiteral("/proc/sys/vm/compact_memory"), locked));
+        } else {
+            QVERIFY(byteio::writeFileAtomically(locked, "{\\rtf1 secret}"));
+            QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+        }
+        TMainForm form;
+        form.settings().DocumentFolder = folder.path();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        answerNextFileDialog(QString(), QStringLiteral("locked.rtf"));
+        answerNextMessageBox();
+        m_boxText.clear();
+        command(form, "FileOpenCmd")->trigger();
+        QTRY_VERIFY(!m_boxText.isEmpty());
+        QCOMPARE(m_boxText, locked + QStringLiteral("\r\nCannot read the document: Permission denied"));
+        QCOMPARE(form.documents()->DocumentList().size(), 1);
+        QVERIFY(form.documents()->ActiveDocument()->Path() != locked);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Untitled - Quillora"));
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        form.close();
     }
 
     // Save As with a name typed without an extension: the file gets the

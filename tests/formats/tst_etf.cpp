@@ -482,7 +482,7 @@ void TestEtf::failedSaveKeepsPreviousFile()
     std::signal(SIGXFSZ, oldHandler);
 
     QVERIFY(!ok);
-    QCOMPARE(error, path + QStringLiteral("\r\nCannot save the document!"));
+    QCOMPARE(error, path + QStringLiteral("\r\nCannot save the document!\r\nFile too large"));
     QByteArray now;
     QVERIFY(byteio::readFile(path, now));
     QCOMPARE(now, previous);
@@ -495,7 +495,7 @@ void TestEtf::saveIntoMissingFolder()
     const QString path = dir.filePath(QStringLiteral("missing/doc.etf"));
     QString error;
     QVERIFY(!etf::writeEtfFile(path, etf::Compressed, {}, "x", &error));
-    QCOMPARE(error, path + QStringLiteral("\r\nCannot save the document!"));
+    QCOMPARE(error, path + QStringLiteral("\r\nCannot save the document!\r\nNo such file or directory"));
 }
 
 QTEST_GUILESS_MAIN(TestEtf)
