@@ -35,17 +35,24 @@ int countedPages(const QTabWidget *strip)
     return n;
 }
 
+// The dockable windows on the pages of a strip, in tab order.
+QList<TCustomDockableForm *> stripClients(const QTabWidget *strip)
+{
+    QList<TCustomDockableForm *> clients;
+    for (int i = 0; strip && i < strip->count(); ++i)
+        if (auto *w = qobject_cast<TCustomDockableForm *>(strip->widget(i)))
+            clients << w;
+    return clients;
+}
+
 // The windows a conjoined or tabbed host holds, in their order.
 QList<TCustomDockableForm *> hostClients(QWidget *host)
 {
     if (auto *conjoin = qobject_cast<TConjoinDockHost *>(host))
         return conjoin->clients();
-    QList<TCustomDockableForm *> clients;
     if (auto *tabs = qobject_cast<TTabDockHost *>(host))
-        for (int i = 0; i < tabs->strip()->count(); ++i)
-            if (auto *w = qobject_cast<TCustomDockableForm *>(tabs->strip()->widget(i)))
-                clients << w;
-    return clients;
+        return stripClients(tabs->strip());
+    return {};
 }
 
 TTabDockHost *tabHostOf(const QTabWidget *strip)
@@ -88,6 +95,13 @@ TConjoinDockHost *TDockManager::conjoinOf(const QWidget *widget)
             return host->holds(widget) ? host : nullptr;
     }
     return nullptr;
+}
+
+QList<TCustomDockableForm *> TDockManager::clientsBeside(const QWidget *window)
+{
+    if (TConjoinDockHost *host = conjoinOf(window))
+        return host->clients();
+    return stripClients(stripOf(window));
 }
 
 void TDockManager::manage(TCustomDockableForm *window)
@@ -326,7 +340,10 @@ void TDockManager::cascade(const QList<TCustomDockableForm *> &windows)
     Arranging = true;
     TCustomDockableForm *first = windows.first();
     dockIntoStrip(first, m_main);
-    QRect rect(first->mapToGlobal(QPoint(0, 0)), first->size());
+    // The page's place in the strip: a page that was not the current one
+    // keeps its old size until the strip lays it out again.
+    const QWidget *pageArea = first->parentWidget() ? first->parentWidget() : first;
+    QRect rect(pageArea->mapToGlobal(QPoint(0, 0)), pageArea->size());
     const int step = first->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 3;
     for (int i = 1; i < windows.size(); ++i) {
         rect.translate(step, step);

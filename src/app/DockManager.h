@@ -29,6 +29,9 @@ public:
     // The tab strip a widget is a page of, or the conjoined host it shares.
     static QTabWidget *stripOf(const QWidget *widget);
     static TConjoinDockHost *conjoinOf(const QWidget *widget);
+    // The windows of the strip or conjoined host that holds the window, itself
+    // included, in their order; none for a window that floats alone.
+    static QList<TCustomDockableForm *> clientsBeside(const QWidget *window);
 
     // Lets the window be dragged by its grabber and follows its name.
     void manage(TCustomDockableForm *window);

@@ -1,5 +1,6 @@
 #include "DockableForm.h"
 
+#include "DesktopOpen.h"
 #include "DockGrabber.h"
 #include "DocumentStatus.h"
 #include "RulerBinding.h"
@@ -14,7 +15,6 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -81,10 +81,10 @@ TDockableForm::TDockableForm(QWidget *parent)
     // moves the caret.
     Editor->onLinkClick = [](const QString &link, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
         if (button == Qt::LeftButton && (mods & Qt::ControlModifier))
-            QDesktopServices::openUrl(linkdetect::urlFor(link));
+            desktop::open(linkdetect::urlFor(link));
     };
     Editor->onLinkDoubleClick = [](const QString &link, Qt::KeyboardModifiers) {
-        QDesktopServices::openUrl(linkdetect::urlFor(link));
+        desktop::open(linkdetect::urlFor(link));
     };
     connect(Editor, &TRichEditPro::selectionChanged, this, &TDockableForm::selectionChanged);
     connect(Editor, &TRichEditPro::changed, this, &TDockableForm::editorChanged);

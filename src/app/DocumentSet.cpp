@@ -225,13 +225,22 @@ bool TDocumentSet::Close(TDockableForm *doc)
         resetToUntitled(doc);
         return true;
     }
+    // Next comes the nearest document of the same host or strip (from its
+    // last window backwards), else the last one opened.
+    TDockableForm *next = nullptr;
+    const QList<TCustomDockableForm *> beside = TDockManager::clientsBeside(doc);
+    for (auto it = beside.crbegin(); it != beside.crend() && !next; ++it) {
+        auto *other = qobject_cast<TDockableForm *>(*it);
+        if (other && other != doc && m_documents.contains(other))
+            next = other;
+    }
     m_documents.removeOne(doc);
     doc->Tag = -1;
     m_dock->undock(doc);
     if (m_active == doc)
         m_active = nullptr;
     doc->deleteLater();
-    ActivateDocument(int(m_documents.size()) - 1);
+    ActivateDocument(next ? int(m_documents.indexOf(next)) : int(m_documents.size()) - 1);
     scheduleIdle();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "EditCommands.h"
 
+#include "DesktopOpen.h"
 #include "DockableForm.h"
 #include "DocumentSet.h"
 #include "DocumentStatus.h"
@@ -20,7 +21,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -143,9 +143,20 @@ TEditCommands::TEditCommands(QMainWindow *window, TActionList *actions, TDocumen
 
     actions->bind(QStringLiteral("FileHelpCmd"), [] {
         const QString help = QCoreApplication::applicationDirPath() + QStringLiteral("/Quillora.chm");
-        QDesktopServices::openUrl(QFileInfo::exists(help) ? QUrl::fromLocalFile(help) : QUrl(kHomePage));
+        desktop::open(QFileInfo::exists(help) ? QUrl::fromLocalFile(help) : QUrl(kHomePage));
     });
-    actions->bind(QStringLiteral("WebPageCmd"), [] { QDesktopServices::openUrl(QUrl(kHomePage)); });
+    actions->bind(QStringLiteral("WebPageCmd"), [] { desktop::open(QUrl(kHomePage)); });
+    // The document's file handed to the desktop, which runs or shows it by its type.
+    actions->bind(QStringLiteral("ToolsExecute"), [this] {
+        TDockableForm *doc = active();
+        if (!doc)
+            return;
+        const QString path = doc->Path();
+        if (!QFileInfo(path).isFile())
+            warn(msg::withPath(msg::documentNotFound(), path));
+        else if (!desktop::openFile(path))
+            warn(msg::withPath(msg::noProgramToOpen(), path));
+    });
     actions->bind(QStringLiteral("FileCreateShortcut"), [this] {
         const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
         if (!createShortcut(active(), desktop))

@@ -5,6 +5,7 @@
 #include "commands/ActionList.h"
 #include "commands/SmallCommands.h"
 #include "editor/RichEditPro.h"
+#include "editor/TextProperties.h"
 #include "editor/anlRuler.h"
 #include "settings/Settings.h"
 
@@ -199,6 +200,15 @@ TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *docu
             changeCharacters(f);
         });
     }
+    // Protected text refuses typing; commands still change it.
+    actions->bind(QStringLiteral("EditProtected"), [this] {
+        TDockableForm *doc = active();
+        if (!doc)
+            return;
+        QTextCharFormat f;
+        f.setProperty(textprop::Protected, !TCharAttributes::from(doc->Editor->currentAttributes()).isProtected);
+        changeCharacters(f);
+    });
     if (QMenu *format = actions->menu(QStringLiteral("FormatMenu")))
         connect(format, &QMenu::aboutToShow, this, [this] {
             TDockableForm *doc = active();

@@ -51,6 +51,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QScreen>
+#include <QStyle>
 
 #include <utility>
 
@@ -600,8 +602,13 @@ void TMainForm::applyPlacement()
 {
     const TMainWindowPlacement p = mainWindowPlacement(m_settings);
     resize(p.restored.size());
-    if (p.keepPosition)
+    if (p.keepPosition) {
         move(p.restored.topLeft());
+    } else if (QScreen *shown = screen()) {
+        // Nowhere stored: the middle of the screen.
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, p.restored.size(), shown->availableGeometry())
+                 .topLeft());
+    }
     if (p.maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
     if (m_settings.StayOnTop)

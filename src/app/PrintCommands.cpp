@@ -125,6 +125,14 @@ bool TPrintCommands::readyForPdf(TDockableForm *document)
     return true;
 }
 
+void TPrintCommands::proposePdfFile(TDockableForm *document)
+{
+    // The print dialog fills its file field when it is made: the PDF
+    // printer's file beside the document must be there by then.
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty())
+        m_printer->setOutputFileName(suggestedPdf(document));
+}
+
 void TPrintCommands::forgetPdfFile()
 {
     // The next print to the PDF printer asks for its own file.
@@ -147,12 +155,8 @@ bool TPrintCommands::runJob(TDockableForm *document, const std::function<int()> 
     return sheets > 0;
 }
 
-TPrintOptionsTab *TPrintCommands::askPrintOptions(QPrintDialog &dialog, TDockableForm *document, bool fromPreview,
-                                                  int pages)
+TPrintOptionsTab *TPrintCommands::askPrintOptions(QPrintDialog &dialog, bool fromPreview, int pages)
 {
-    // The PDF printer offers a file beside the document.
-    if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty())
-        m_printer->setOutputFileName(suggestedPdf(document));
     auto *options = new TPrintOptionsTab(fromPreview);
     dialog.setOptionTabs({options});
     dialog.setOption(QAbstractPrintDialog::PrintSelection, !fromPreview);
@@ -196,8 +200,9 @@ bool TPrintCommands::printWithDialog(TDockableForm *document, int pageCount)
 {
     if (!document)
         return false;
+    proposePdfFile(document);
     QPrintDialog dialog(m_printer.get(), m_window);
-    const TPrintOptionsTab *options = askPrintOptions(dialog, document, false, pageCount);
+    const TPrintOptionsTab *options = askPrintOptions(dialog, false, pageCount);
     if (!options)
         return false;
     TPrintRange range;
@@ -238,8 +243,9 @@ void TPrintCommands::Preview(TDockableForm *document)
     };
     preview.print = [this, document, &g](const QList<QPicture> &pages, int compact) {
         const int sheets = (int(pages.size()) - 1) / (compact * compact) + 1;
+        proposePdfFile(document);
         QPrintDialog dialog(m_printer.get(), m_window);
-        const TPrintOptionsTab *options = askPrintOptions(dialog, document, true, sheets);
+        const TPrintOptionsTab *options = askPrintOptions(dialog, true, sheets);
         if (!options)
             return;
         int from = 1, to = sheets;

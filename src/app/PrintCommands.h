@@ -65,13 +65,15 @@ signals:
 private:
     void syncEngine(TDockableForm *document);
     bool readyForPdf(TDockableForm *document);
+    // The PDF printer's file beside the document, before a print dialog is made.
+    void proposePdfFile(TDockableForm *document);
     void forgetPdfFile();
     // Asks for the PDF file when needed, runs the job under the busy cursor
     // and reports its error; job returns the sheets printed.
     bool runJob(TDockableForm *document, const std::function<int()> &job);
     // The print dialog with our tab (page ranges 1..pages when pages > 0);
     // the tab, or null when the dialog was cancelled.
-    TPrintOptionsTab *askPrintOptions(QPrintDialog &dialog, TDockableForm *document, bool fromPreview, int pages);
+    TPrintOptionsTab *askPrintOptions(QPrintDialog &dialog, bool fromPreview, int pages);
     static QString suggestedPdf(TDockableForm *document);
     void showProgress(const QString &status, const QString &title, int page);
 

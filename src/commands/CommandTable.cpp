@@ -193,7 +193,7 @@ const QList<Menu> kMenus = {
       "FormatSuperscript", "-", "EditIncrease", "EditDecrease", "-", "EditAutoformatCmd"}},
     {"ConvertMenu", "&Convert",
      {"ConvertUp", "ConvertDown", "ToTitle1", "-", "LinesParagraphs1", "ParagraphsLines1", "-", "TabsSpaces1",
-      "SpacesTabs1", "-", "OEM1", "ANSIOEM1", "-", "ROT131", "ANSIKOI81", "KOI8ANSI1", "-", "Encrypt1", "Decrypt1",
+      "SpacesTabs1", "-", "OEM1", "ANSIOEM1", "-", "Encrypt1", "Decrypt1", "-", "ROT131", "ANSIKOI81", "KOI8ANSI1",
       "-", "ClearHTML"}},
     {"ToolsMenu", "&Tools",
      {"ToolsSpell", "@Languages", "-", "ToolsBrowserPreview", "ToolsExecute", "-", "ToolsSend", "ToolsSendPlain",

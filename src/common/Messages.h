@@ -25,6 +25,7 @@ inline QString documentNotFound() { return QStringLiteral("%1\r\nDocument not fo
 // A file that is there but cannot be read, or written: %2 the system's reason.
 inline QString cannotReadDocument() { return QStringLiteral("%1\r\nCannot read the document: %2"); }
 inline QString becauseOf() { return QStringLiteral("%1\r\n%2"); }
+inline QString noProgramToOpen() { return QStringLiteral("%1\r\nNo program to open this file was found."); }
 inline QString revertToSaved() { return QStringLiteral("%1\r\nDo you want to revert to the saved copy?"); }
 inline QString failedToLoadStream() { return QStringLiteral("Failed to Load Stream"); }
 // %1 the file, %2 the limit in megabytes.

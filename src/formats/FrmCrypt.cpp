@@ -30,11 +30,9 @@ TfrmCrypt::TfrmCrypt(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     askNewPassphrase = [this] { return TfrmPasswordSet::ask(this); };
     askPassphrase = [this] { return TfrmPasswordInp::ask(this); };
-    report = [this](const QString &message, bool ok) {
-        if (ok)
-            QMessageBox::information(this, windowTitle(), message);
-        else
-            QMessageBox::warning(this, windowTitle(), message);
+    report = [this](const QString &message, QMessageBox::Icon kind) {
+        QMessageBox box(kind, windowTitle(), message, QMessageBox::Ok, this);
+        box.exec();
     };
 
     m_input->setObjectName(QStringLiteral("edInputFile"));
@@ -110,6 +108,10 @@ void TfrmCrypt::run(bool encrypting)
                                      ? sealedfile::encryptFile(m_input->text(), m_output->text(), pass, progress)
                                      : sealedfile::decryptFile(m_input->text(), m_output->text(), pass, progress);
     wipe(pass);
-    report(r.message, r.ok());
+    // An output that cannot be written is an error; a missing input or a
+    // wrong passphrase only a warning.
+    report(r.message, r.ok()                                        ? QMessageBox::Information
+                      : r.status == sealedfile::Result::CannotSave ? QMessageBox::Critical
+                                                                    : QMessageBox::Warning);
     close();
 }

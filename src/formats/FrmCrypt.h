@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMessageBox>
 
 #include <functional>
 
@@ -27,7 +28,7 @@ public:
     // Questions and messages, replaceable for tests.
     std::function<QByteArray()> askNewPassphrase;
     std::function<QByteArray()> askPassphrase;
-    std::function<void(const QString &message, bool ok)> report;
+    std::function<void(const QString &message, QMessageBox::Icon kind)> report;
 
 protected:
     void showEvent(QShowEvent *event) override;

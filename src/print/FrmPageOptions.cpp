@@ -142,14 +142,19 @@ TfrmPageOptions::TfrmPageOptions(TPrintSettings &settings, QWidget *parent)
     edStartNumber->setObjectName(QStringLiteral("edStartNumber"));
     edStartNumber->setRange(-999999, 999999);
     edStartNumber->setValue(settings.PageNumberOffset + 1);
-    fl->addWidget(new QLabel(QStringLiteral("&Date:"), formats), 0, 0);
-    fl->addWidget(cbDate, 0, 1);
-    fl->addWidget(new QLabel(QStringLiteral("&Time:"), formats), 1, 0);
-    fl->addWidget(cbTime, 1, 1);
-    fl->addWidget(new QLabel(QStringLiteral("&Page numbers:"), formats), 2, 0);
-    fl->addWidget(cbPageNumbers, 2, 1);
-    fl->addWidget(new QLabel(QStringLiteral("&Start page numbering from:"), formats), 3, 0);
-    fl->addWidget(edStartNumber, 3, 1);
+    // Each label's access key takes the focus to its field.
+    const std::pair<const char *, QWidget *> fields[] = {{"&Date:", cbDate},
+                                                         {"&Time:", cbTime},
+                                                         {"&Page numbers:", cbPageNumbers},
+                                                         {"&Start page numbering from:", edStartNumber}};
+    int row = 0;
+    for (const auto &[caption, field] : fields) {
+        auto *label = new QLabel(QString::fromLatin1(caption), formats);
+        label->setBuddy(field);
+        fl->addWidget(label, row, 0);
+        fl->addWidget(field, row, 1);
+        ++row;
+    }
     fl->setRowStretch(4, 1);
     tabs->addTab(formats, QStringLiteral("Formats"));
 

@@ -138,7 +138,7 @@ private slots:
             auto *t = new TfrmCrypt;
             t->askNewPassphrase = [pass] { return pass; };
             t->askPassphrase = [pass] { return pass; };
-            t->report = [&reports](const QString &m, bool) { reports << m; };
+            t->report = [&reports](const QString &m, QMessageBox::Icon) { reports << m; };
             t->show();
             return QPointer<TfrmCrypt>(t);
         };

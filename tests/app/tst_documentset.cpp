@@ -367,6 +367,8 @@ private slots:
         m_set->Cascade();
         QCOMPARE(TDockManager::stripOf(docs[0]), static_cast<QTabWidget *>(m_pages));
         QVERIFY(m_set->isFloating(docs[1]) && m_set->isFloating(docs[2]));
+        // Measured where the strip shows the first one, once laid out there.
+        QTRY_COMPARE(docs[0]->size(), docs[0]->parentWidget()->size());
         const QPoint origin = docs[0]->mapToGlobal(QPoint());
         const QPoint step = docs[1]->geometry().topLeft() - origin;
         QVERIFY(step.x() > 3 && step.x() == step.y());

@@ -10,10 +10,20 @@
 #include "app/StatusPanel.h"
 #include "editor/FindDialog.h"
 #include "editor/RichEditPro.h"
+#include "commands/ActionList.h"
+#include "formats/FrmCrypt.h"
+#include "formats/PasswordSet.h"
+#include "print/FrmPageOptions.h"
+#include "settings/SettingsStore.h"
 #include "TestFolders.h"
 #include "UserActions.h"
 
 #include <QApplication>
+#include <QPrintDialog>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QBuffer>
 #include <QImage>
 #include <QScrollBar>
@@ -237,6 +247,21 @@ private Q_SLOTS:
     void loadingShowsHowFarItHasCome();
     void wideContentCanBeScrolledTo_data();
     void wideContentCanBeScrolledTo();
+    void pageDialogLabelsLeadToTheirFields_data();
+    void pageDialogLabelsLeadToTheirFields();
+    void printDialogProposesThePdfBesideTheDocument();
+    void convertMenuInItsGroups();
+    void fileToolCannotSaveIsAnError();
+    void mainWindowPlacement_data();
+    void mainWindowPlacement();
+    void cascadeStartsFromTheFirstWindow_data();
+    void cascadeStartsFromTheFirstWindow();
+    void closingActivatesTheNearestDocument_data();
+    void closingActivatesTheNearestDocument();
+    void protectedTextRefusesTyping_data();
+    void protectedTextRefusesTyping();
+    void executeHandsTheFileToTheDesktop_data();
+    void executeHandsTheFileToTheDesktop();
 
 private:
     QTemporaryDir m_dir;
@@ -614,6 +639,363 @@ void TestWindows::wideContentCanBeScrolledTo()
     for (int click = 0; click < 200 && !farShown(); ++click)
         QTest::mouseClick(bar, Qt::LeftButton, {}, addLine.center());
     QVERIFY2(farShown(), qPrintable(QStringLiteral("scrolled to %1 of %2").arg(bar->value()).arg(bar->maximum())));
+}
+
+void TestWindows::pageDialogLabelsLeadToTheirFields_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("&Date:") << int(Qt::Key_D) << QStringLiteral("cbDate");
+    QTest::newRow("&Time:") << int(Qt::Key_T) << QStringLiteral("cbTime");
+    QTest::newRow("&Page numbers:") << int(Qt::Key_P) << QStringLiteral("cbPageNumbers");
+    QTest::newRow("&Start page numbering from:") << int(Qt::Key_S) << QStringLiteral("edStartNumber");
+}
+
+void TestWindows::pageDialogLabelsLeadToTheirFields()
+{
+    QFETCH(int, key);
+    QFETCH(QString, field);
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(focusInto(form.documents()->ActiveDocument()));
+
+    QStringList bare; // labels that would show their "&"
+    QString reached;
+    ModalScript script({[&](QWidget *modal) {
+        auto *dialog = qobject_cast<TfrmPageOptions *>(modal);
+        if (!dialog || !waitActive(dialog))
+            return;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            if (QString(label->text()).remove(QStringLiteral("&&")).contains(QLatin1Char('&')) && !label->buddy())
+                bare << label->text();
+        QTabBar *bar = dialog->findChild<QTabWidget *>()->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == QLatin1String("Formats"))
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+        reached = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("<none>");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }});
+    QVERIFY(clickMenuItem(form.menuBar(), form.actions()->menu(QStringLiteral("InsertMenu")),
+                          form.findChild<QAction *>(QStringLiteral("ToolsHeaderFooter"))));
+    QVERIFY(script.finish());
+    QCOMPARE(bare, QStringList());
+    QCOMPARE(reached, field);
+}
+
+void TestWindows::printDialogProposesThePdfBesideTheDocument()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("letters"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/report.rtf");
+    writeFile(path, "{\\rtf1\\ansi A short report.\\par}");
+
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.files()->OpenDocument(path, DocumentFormat::RTF));
+    QVERIFY(focusInto(form.documents()->ActiveDocument()));
+    QString proposed;
+    ModalScript script({[&proposed](QWidget *modal) {
+        auto *dialog = qobject_cast<QPrintDialog *>(modal);
+        if (!dialog || !waitActive(dialog))
+            return;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        proposed = name ? name->text() : QStringLiteral("<no file field>");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }});
+    QTest::keyClick(focused(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(script.finish());
+    QCOMPARE(proposed, folder + QStringLiteral("/report.pdf"));
+}
+
+void TestWindows::convertMenuInItsGroups()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(focusInto(form.documents()->ActiveDocument()));
+    QMenu *convert = form.actions()->menu(QStringLiteral("ConvertMenu"));
+    QVERIFY(openMenu(form, convert));
+    QStringList shown;
+    for (QAction *a : convert->actions())
+        if (a->isVisible())
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QTest::keyClick(convert, Qt::Key_Escape);
+    QCOMPARE(shown, (QStringList{"To &Uppercase", "To &Lowercase", "To &Title", "-", "Lines -> &Paragraph",
+                                 "Paragraph -> Li&nes", "-", "Tabs -> Spaces", "Spaces -> Tabs", "-", "&OEM -> ANSI",
+                                 "&ANSI -> OEM", "-", "Encrypt...", "Decrypt...", "-", "&ROT-13", "WIN1251 -> KOI-8",
+                                 "KOI-8 -> WIN1251", "-", "Clear &HTML"}));
+}
+
+void TestWindows::fileToolCannotSaveIsAnError()
+{
+    const QString input = m_dir.filePath(QStringLiteral("photo.bin"));
+    writeFile(input, QByteArray(5000, 'p'));
+    const QString output = m_dir.filePath(QStringLiteral("no such folder/photo.sealed"));
+
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(focusInto(form.documents()->ActiveDocument()));
+    QVERIFY(clickMenuItem(form.menuBar(), form.actions()->menu(QStringLiteral("ToolsMenu")),
+                          form.findChild<QAction *>(QStringLiteral("ToolsCrypt"))));
+    QPointer<TfrmCrypt> tool = form.findChild<TfrmCrypt *>();
+    QVERIFY(tool);
+    QVERIFY(waitActive(tool));
+    QTest::mouseClick(tool->edInputFile(), Qt::LeftButton);
+    QTest::keyClicks(tool->edInputFile(), input);
+    QTest::mouseClick(tool->edOutputFile(), Qt::LeftButton);
+    QTest::keyClicks(tool->edOutputFile(), output);
+    QToolButton *encrypt = nullptr;
+    for (QToolButton *b : tool->findChildren<QToolButton *>())
+        if (b->text() == QLatin1String("Encrypt"))
+            encrypt = b;
+    QVERIFY(encrypt);
+
+    Message seen;
+    ModalScript script({[](QWidget *modal) {
+                            auto *ask = qobject_cast<TfrmPasswordSet *>(modal);
+                            if (!ask || !waitActive(ask))
+                                return;
+                            QTest::keyClicks(ask->edit1(), QStringLiteral("pass phrase"));
+                            QTest::keyClicks(ask->edit2(), QStringLiteral("pass phrase"));
+                            QTest::keyClick(ask->edit2(), Qt::Key_Return);
+                        },
+                        readMessage(seen)});
+    QTest::mouseClick(encrypt, Qt::LeftButton);
+    QVERIFY(script.finish());
+    QCOMPARE(seen.text, output + QStringLiteral("\r\nCannot save the file!"));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QTRY_VERIFY(!tool); // the tool closes after every run
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+void TestWindows::mainWindowPlacement_data()
+{
+    QTest::addColumn<QPoint>("stored");
+    QTest::newRow("no place stored: centred") << QPoint(0, 0);
+    QTest::newRow("a place stored") << QPoint(30, 40);
+    QTest::newRow("only Left stored") << QPoint(25, 0);
+}
+
+void TestWindows::mainWindowPlacement()
+{
+    QFETCH(QPoint, stored);
+    auto storePlace = [](QPoint place, QSize size) {
+        TSettingsStore store;
+        store.writeInteger(QStringLiteral("Options"), QStringLiteral("WindowState"), 0);
+        store.writeInteger(QStringLiteral("Options"), QStringLiteral("Left"), place.x());
+        store.writeInteger(QStringLiteral("Options"), QStringLiteral("Top"), place.y());
+        store.writeInteger(QStringLiteral("Options"), QStringLiteral("Width"), size.width());
+        store.writeInteger(QStringLiteral("Options"), QStringLiteral("Height"), size.height());
+        return store.sync();
+    };
+    QVERIFY(storePlace(stored, QSize(500, 400)));
+    const auto restore = qScopeGuard([&] { storePlace(QPoint(0, 0), QSize(640, 470)); });
+
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.size(), QSize(500, 400));
+    if (stored.isNull()) {
+        // Placed before the window system adds its frame: centred to within
+        // the frame's width.
+        const QPoint middle = form.screen()->availableGeometry().center();
+        const QPoint centre = form.frameGeometry().center();
+        const int frame = (form.frameGeometry().width() - form.width()) / 2 + 1;
+        QVERIFY2(qAbs(centre.x() - middle.x()) <= frame && qAbs(centre.y() - middle.y()) <= frame,
+                 qPrintable(QStringLiteral("window centre %1,%2; screen centre %3,%4")
+                                .arg(centre.x()).arg(centre.y()).arg(middle.x()).arg(middle.y())));
+    } else {
+        QCOMPARE(form.pos(), stored);
+    }
+}
+
+void TestWindows::cascadeStartsFromTheFirstWindow_data()
+{
+    QTest::addColumn<bool>("firstFloats");
+    QTest::newRow("all in the strip") << false;
+    QTest::newRow("the first floating") << true;
+}
+
+void TestWindows::cascadeStartsFromTheFirstWindow()
+{
+    QFETCH(bool, firstFloats);
+    TMainForm form;
+    form.resize(900, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TDocumentSet *docs = form.documents();
+    for (int i = 0; i < 2; ++i)
+        form.findChild<QAction *>(QStringLiteral("FileNewCmd"))->trigger();
+    const QList<TDockableForm *> list = docs->DocumentList();
+    QCOMPARE(list.size(), 3);
+    if (firstFloats)
+        docs->Float(list[0], QRect(500, 320, 240, 160));
+    QCoreApplication::processEvents();
+    QVERIFY(clickMenuItem(form.menuBar(), form.windowMenu(), form.findChild<QAction *>(QStringLiteral("WindowCascade"))));
+    QTRY_VERIFY(!docs->isFloating(list[0]));
+    QVERIFY(docs->isFloating(list[1]) && docs->isFloating(list[2]));
+
+    // Where the first document shows in the strip, once it has been laid out.
+    QTRY_COMPARE(list[0]->size(), list[0]->parentWidget()->size());
+    const QRect first(list[0]->mapToGlobal(QPoint(0, 0)), list[0]->size());
+    const int step = list[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 3;
+    QCOMPARE(list[1]->geometry(), first.translated(step, step));
+    QCOMPARE(list[2]->geometry(), first.translated(2 * step, 2 * step));
+}
+
+void TestWindows::closingActivatesTheNearestDocument_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::newRow("tab strip") << -1;
+    QTest::newRow("tab host") << int(TabHost);
+    QTest::newRow("conjoined host") << int(ConjoinedHost);
+}
+
+void TestWindows::closingActivatesTheNearestDocument()
+{
+    QFETCH(int, place);
+    TMainForm form;
+    form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+    form.resize(900, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TDocumentSet *docs = form.documents();
+    QList<TDockableForm *> d;
+    for (char name = 'a'; name <= 'e'; ++name) {
+        if (name != 'a')
+            form.findChild<QAction *>(QStringLiteral("FileNewCmd"))->trigger();
+        docs->ActiveDocument()->SetPath(QStringLiteral("/tmp/%1.txt").arg(QLatin1Char(name)));
+        d << docs->ActiveDocument();
+    }
+    // b, c and d side by side (c is closed); a and e stay in the strip, e
+    // the last one opened.
+    if (place == -1) {
+        docs->Float(d[4], QRect(500, 320, 240, 160)); // the last one opened floats
+    } else {
+        docs->Float(d[1], QRect(420, 60, 420, 260));
+        const dock::Zone zone = place == TabHost ? dock::Zone::Centre : dock::Zone::Right;
+        QVERIFY(docs->docking()->dropOnto(d[2], d[1], zone));
+        if (place == TabHost)
+            QVERIFY(docs->docking()->dropOnto(d[3], d[2], dock::Zone::Centre));
+        else
+            QVERIFY(docs->docking()->dropIntoHost(d[3], TDockManager::conjoinOf(d[2]), dock::Zone::Right));
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(focusInto(d[2]));
+    QCOMPARE(docs->ActiveDocument(), d[2]);
+    QTest::keyClick(focused(), Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(!docs->DocumentList().contains(d[2]));
+
+    // The strip's last tab, or the host's last window: d in the hosts, the
+    // strip's last tab (c closed, e floating) is d as well.
+    TDockableForm *expected = d[3];
+    QCOMPARE(docs->ActiveDocument(), expected);
+    QCOMPARE(form.windowTitle(), QStringLiteral("d.txt - Quillora"));
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(expected->Editor));
+}
+
+void TestWindows::protectedTextRefusesTyping_data()
+{
+    QTest::addColumn<bool>("floating");
+    QTest::newRow("tab strip") << false;
+    QTest::newRow("floating") << true;
+}
+
+void TestWindows::protectedTextRefusesTyping()
+{
+    QFETCH(bool, floating);
+    TMainForm form;
+    form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TDockableForm *doc = form.documents()->ActiveDocument();
+    if (floating)
+        putAway(form, doc, Floating);
+    QVERIFY(focusInto(doc));
+    QTest::keyClicks(focused(), QStringLiteral("abc def"));
+    auto selectFirstWord = [] {
+        QTest::keyClick(focused(), Qt::Key_Home);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(focused(), Qt::Key_Right, Qt::ShiftModifier);
+    };
+    auto typeInside = [](const QString &text) {
+        QTest::keyClick(focused(), Qt::Key_Home);
+        QTest::keyClick(focused(), Qt::Key_Right);
+        QTest::keyClicks(focused(), text);
+    };
+    selectFirstWord();
+    QTest::keyClick(focused(), Qt::Key_R, Qt::AltModifier);
+    typeInside(QStringLiteral("x"));
+    QCOMPARE(doc->Editor->text(), QStringLiteral("abc def"));
+    QTest::keyClick(focused(), Qt::Key_End);
+    QTest::keyClicks(focused(), QStringLiteral("!"));
+    QCOMPARE(doc->Editor->text(), QStringLiteral("abc def!"));
+
+    if (!floating) {
+        // The Templates menu ticks it where the caret stands in it.
+        typeInside(QString());
+        QMenu *templates = form.actions()->menu(QStringLiteral("TemplatesMenu"));
+        QVERIFY(openMenu(form, templates));
+        const bool ticked = form.findChild<QAction *>(QStringLiteral("EditProtected"))->isChecked();
+        QTest::keyClick(templates, Qt::Key_Escape);
+        QTRY_VERIFY(!templates->isVisible());
+        QVERIFY(ticked);
+        QVERIFY(focusInto(doc));
+    }
+
+    // Alt+R again frees it.
+    selectFirstWord();
+    QTest::keyClick(focused(), Qt::Key_R, Qt::AltModifier);
+    typeInside(QStringLiteral("x"));
+    QCOMPARE(doc->Editor->text(), QStringLiteral("axbc def!"));
+}
+
+void TestWindows::executeHandsTheFileToTheDesktop_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("a document on disk") << true;
+    QTest::newRow("an untitled document") << false;
+}
+
+void TestWindows::executeHandsTheFileToTheDesktop()
+{
+    QFETCH(bool, saved);
+    // A desktop launcher that only writes down what it was given.
+    const QString launcher = m_dir.filePath(QStringLiteral("launcher"));
+    const QString record = m_dir.filePath(QStringLiteral("launched.txt"));
+    QFile::remove(record);
+    QVERIFY(QDir().mkpath(launcher));
+    writeFile(launcher + QStringLiteral("/xdg-open"),
+              "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(record) + "'\n");
+    QVERIFY(QFile::setPermissions(launcher + QStringLiteral("/xdg-open"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(launcher) + ':' + path);
+    const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+
+    const QString file = m_dir.filePath(QStringLiteral("notes of today.txt"));
+    writeFile(file, "notes");
+    TMainForm form;
+    form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (saved)
+        QVERIFY(form.files()->OpenDocument(file, DocumentFormat::TXT));
+    QVERIFY(focusInto(form.documents()->ActiveDocument()));
+    if (saved) {
+        QTest::keyClick(focused(), Qt::Key_F5);
+        QTRY_COMPARE(fileBytes(record), QFile::encodeName(file) + '\n');
+    } else {
+        const Message m = messageAfter([] { QTest::keyClick(focused(), Qt::Key_F5); });
+        QCOMPARE(m.icon, QMessageBox::Warning);
+        QCOMPARE(m.text, QStringLiteral("Untitled\r\nDocument not found!"));
+        QTest::qWait(200);
+        QVERIFY(!QFileInfo::exists(record));
+    }
 }
 
 QTEST_MAIN(TestWindows)
