@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -53,4 +57,39 @@ inline void typeText(QWidget *widget, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// The file type picked in an open file dialog as a user does: the type box
+// given the focus, then the arrow keys until the type wanted is shown.
+inline void chooseFileType(QFileDialog *dialog, const QString &filterText)
+{
+    auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    if (!types)
+        return;
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Home);
+    for (int i = 0; i < types->count() && !types->currentText().startsWith(filterText); ++i)
+        QTest::keyClick(types, Qt::Key_Down);
+}
+
+// A name typed over what an open file dialog's name box holds, then Enter.
+inline void typeFileName(QFileDialog *dialog, const QString &name)
+{
+    auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    // The completion list would take the Enter that should accept the
+    // dialog, at a moment the file system model decides.
+    box->setCompleter(nullptr);
+    // A file elsewhere: the user goes to its folder first, then types its
+    // name (a whole path typed into a multiple-choice dialog selects every
+    // folder on the way).
+    QString typed = name;
+    if (QFileInfo(name).isAbsolute()) {
+        dialog->setDirectory(QFileInfo(name).absolutePath());
+        typed = QFileInfo(name).fileName();
+    }
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
 }

@@ -8,6 +8,7 @@
 #include "editor/RichEditPro.h"
 #include "formats/PasswordInp.h"
 #include "TestFolders.h"
+#include "UserActions.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -51,12 +52,9 @@ class TestFileDialogs : public QObject
             m_dialogFolder = dialog->directory().absolutePath();
             m_dialogTitle = dialog->windowTitle();
             if (!filterText.isEmpty()) {
+                chooseFileType(dialog, filterText);
                 auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
                 QVERIFY(types);
-                types->setFocus();
-                QTest::keyClick(types, Qt::Key_Home);
-                for (int i = 0; i < types->count() && !types->currentText().startsWith(filterText); ++i)
-                    QTest::keyClick(types, Qt::Key_Down);
                 QVERIFY2(types->currentText().startsWith(filterText), qPrintable(types->currentText()));
             }
             auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -65,22 +63,7 @@ class TestFileDialogs : public QObject
                 QTest::keyClick(box, Qt::Key_Escape);
                 return;
             }
-            // The completion list would take the Enter that should accept the
-            // dialog, at a moment the file system model decides.
-            box->setCompleter(nullptr);
-            // A file elsewhere: the user goes to its folder first, then types
-            // its name (a whole path typed into a multiple-choice dialog
-            // selects every folder on the way).
-            QString typed = name;
-            if (QFileInfo(name).isAbsolute()) {
-                dialog->setDirectory(QFileInfo(name).absolutePath());
-                typed = QFileInfo(name).fileName();
-            }
-            box->setFocus();
-            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(box, Qt::Key_Delete);
-            QTest::keyClicks(box, typed);
-            QTest::keyClick(box, Qt::Key_Return);
+            typeFileName(dialog, name);
 
         });
     }

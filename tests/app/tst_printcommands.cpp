@@ -101,29 +101,48 @@ private slots:
         form.show();
         TDockableForm *doc = form.documents()->ActiveDocument();
         QTRY_VERIFY_WITH_TIMEOUT(!panel2(form).isEmpty() && !form.pageCounting()->CountThread(), 10000);
-        QString text;
-        for (int i = 0; i < 60000; ++i)
-            text += QStringLiteral("Line %1 of a long document that keeps the counter busy for a while.\n").arg(i);
-        QTextCursor(doc->Editor->document()).insertText(text);
+        // The keystroke has to fall inside the count. On a busy machine the
+        // count may be over before the key arrives; such a try proves nothing
+        // and is made again with a longer text.
+        bool stoppedWhileCounting = false;
         QSignalSpy reported(form.pageCounting(), &TPageCounting::reported);
-        // Not while the text has just changed; once it has been left alone.
-        form.updateCommands();
-        QVERIFY(!form.pageCounting()->CountThread());
-        QTRY_VERIFY(form.pageCounting()->CountThread());
-        QPointer<TPageCountThread> first = form.pageCounting()->CountThread();
-        QVERIFY(first);
-        QVERIFY(first->Recount);
-        std::atomic_bool firstReported{true};
-        connect(first, &QThread::finished, first, [&firstReported, t = first.data()] { firstReported = t->Report; },
+        for (int attempt = 0, lines = 60000; attempt < 4 && !stoppedWhileCounting; ++attempt, lines *= 2) {
+            QString text;
+            for (int i = 0; i < lines; ++i)
+                text += QStringLiteral("Line %1 of a long document that keeps the counter busy for a while.\n").arg(i);
+            QTextCursor(doc->Editor->document()).insertText(text);
+            // Not while the text has just changed; once it has been left alone.
+            form.updateCommands();
+            QVERIFY(!form.pageCounting()->CountThread());
+            QTRY_VERIFY(form.pageCounting()->CountThread());
+            QPointer<TPageCountThread> first = form.pageCounting()->CountThread();
+            QVERIFY(first);
+            QVERIFY(first->Recount);
+            std::atomic_bool finished{false}, reportedAtEnd{false}, stopBeforeEnd{false};
+            connect(
+                first, &QThread::finished, first,
+                [&, t = first.data()] {
+                    reportedAtEnd = t->Report;
+                    stopBeforeEnd = t->stopRequested();
+                    finished = true;
+                },
                 Qt::DirectConnection);
-        // Typing while it counts: the count is abandoned, not waited for.
-        QTest::keyClicks(doc->Editor, QStringLiteral("x"));
-        QVERIFY(form.pageCounting()->RecountPending);
-        form.updateCommands();
-        QVERIFY(first->stopRequested());
-        QTRY_VERIFY_WITH_TIMEOUT(!firstReported, 10000);
-        QVERIFY(reported.wait(60000));
-        QTRY_VERIFY(!form.pageCounting()->CountThread() && !form.pageCounting()->RecountPending);
+            // Typing while it counts: the count is abandoned, not waited for.
+            QTest::keyClicks(doc->Editor, QStringLiteral("x"));
+            QVERIFY(form.pageCounting()->RecountPending);
+            form.updateCommands();
+            QVERIFY(first->stopRequested());
+            QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+            if (stopBeforeEnd) {
+                QVERIFY2(!reportedAtEnd, "a count stopped by typing still reported its pages");
+                stoppedWhileCounting = true;
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!form.pageCounting()->CountThread() && !form.pageCounting()->RecountPending,
+                                     120000);
+            if (!stoppedWhileCounting)
+                reported.clear();
+        }
+        QVERIFY2(stoppedWhileCounting, "every count was over before the key arrived");
         QCOMPARE(reported.size(), 1);
         const int pages = TPageLayout(*doc->Editor->document(), form.printing()->pageGeometry().textSizeTwips(),
                                       form.printing()->pageGeometry().dpiY)

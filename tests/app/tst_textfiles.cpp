@@ -6,6 +6,7 @@
 #include "editor/RichEditPro.h"
 #include "settings/SettingsStore.h"
 #include "TestFolders.h"
+#include "UserActions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,30 +74,9 @@ class TestTextFiles : public QObject
                 answerNextFileDialog(name, filterText);
                 return;
             }
-            if (!filterText.isEmpty()) {
-                auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-                types->setFocus();
-                QTest::keyClick(types, Qt::Key_Home);
-                for (int i = 0; i < types->count() && !types->currentText().startsWith(filterText); ++i)
-                    QTest::keyClick(types, Qt::Key_Down);
-            }
-            auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            // The completion list would take the Enter that should accept the
-            // dialog, at a moment the file system model decides.
-            box->setCompleter(nullptr);
-            // A file elsewhere: the user goes to its folder first, then types
-            // its name (a whole path typed into a multiple-choice dialog
-            // selects every folder on the way).
-            QString typed = name;
-            if (QFileInfo(name).isAbsolute()) {
-                dialog->setDirectory(QFileInfo(name).absolutePath());
-                typed = QFileInfo(name).fileName();
-            }
-            box->setFocus();
-            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(box, Qt::Key_Delete);
-            QTest::keyClicks(box, typed);
-            QTest::keyClick(box, Qt::Key_Return);
+            if (!filterText.isEmpty())
+                chooseFileType(dialog, filterText);
+            typeFileName(dialog, name);
         });
     }
     // The next message box: its text is kept and the button pressed.
