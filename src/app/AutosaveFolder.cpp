@@ -1,6 +1,7 @@
 #include "AutosaveFolder.h"
 
 #include "Autosave.h"
+#include "common/FolderLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,22 +19,6 @@ const char kLockName[] = "lock";
 QByteArray lockPath(const QString &folder)
 {
     return QFile::encodeName(QDir(folder).filePath(QLatin1String(kLockName)));
-}
-
-// The descriptor of the folder's lock file, locked by us, or -1 when another
-// process holds it (or there is no lock to take). Close-on-exec: programs we
-// start must not inherit the lock and keep a dead copy looking alive.
-int takeLock(const QString &folder, bool create)
-{
-    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
-    const int fd = ::open(lockPath(folder).constData(), flags, 0600);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 bool isOnlyTheLock(const QString &folder)
@@ -67,7 +52,7 @@ QString TAutosaveFolder::own()
         if (!::mkdtemp(name.data()))
             return QString();
         const QString folder = QFile::decodeName(name);
-        const int fd = takeLock(folder, true);
+        const int fd = folderlock::take(folder, folderlock::Create::IfMissing);
         if (fd >= 0) {
             m_own = {folder, fd};
             return folder;
@@ -94,7 +79,7 @@ QStringList TAutosaveFolder::takeOverOrphans()
         if (held)
             continue;
         // A folder without a lock file is one being made right now.
-        const int fd = takeLock(folder, false);
+        const int fd = folderlock::take(folder, folderlock::Create::No);
         if (fd < 0)
             continue;
         m_orphans << Held{folder, fd};

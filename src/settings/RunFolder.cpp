@@ -1,5 +1,7 @@
 #include "RunFolder.h"
 
+#include "common/FolderLock.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -29,26 +31,6 @@ QString withSeparator(QString folder)
     return folder;
 }
 
-int openLock(const QString &folder, bool create)
-{
-    const QByteArray name = QFile::encodeName(folder + QStringLiteral("/lock"));
-    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT | O_EXCL : 0);
-    int fd;
-    do
-        fd = ::open(name.constData(), flags, 0600);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-bool tryLock(int fd)
-{
-    int r;
-    do
-        r = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (r != 0 && errno == EINTR);
-    return r == 0;
-}
-
 // A real folder of this user: never a link, never someone else's.
 bool ownFolder(const QString &path)
 {
@@ -67,8 +49,8 @@ TRunFolder::TRunFolder(const QString &base)
     if (!::mkdtemp(claim.data())) // 0700
         return;
     const QString claimed = QFile::decodeName(claim);
-    const int fd = openLock(claimed, true);
-    if (fd < 0 || !tryLock(fd)) {
+    const int fd = folderlock::open(claimed, folderlock::Create::New);
+    if (fd < 0 || !folderlock::tryLock(fd)) {
         if (fd >= 0)
             ::close(fd);
         QDir(claimed).removeRecursively();
@@ -107,7 +89,7 @@ int TRunFolder::forEachAbandoned(const QString &base, const std::function<void(c
         if (!ownFolder(path))
             continue;
         if (name.startsWith(kPrefix)) {
-            const int fd = openLock(path, false);
+            const int fd = folderlock::open(path, folderlock::Create::No);
             if (fd < 0) {
                 // Named only after its lock was made: a folder without one
                 // is what an interrupted removal left.
@@ -117,7 +99,7 @@ int TRunFolder::forEachAbandoned(const QString &base, const std::function<void(c
                 }
                 continue;
             }
-            if (tryLock(fd)) {
+            if (folderlock::tryLock(fd)) {
                 ++count;
                 dispose(path + u'/');
             }
@@ -126,8 +108,8 @@ int TRunFolder::forEachAbandoned(const QString &base, const std::function<void(c
             const QDateTime made = QFileInfo(path).lastModified();
             if (made.secsTo(QDateTime::currentDateTime()) < kClaimAgeSeconds)
                 continue;
-            const int fd = openLock(path, false);
-            if (fd < 0 || tryLock(fd))
+            const int fd = folderlock::open(path, folderlock::Create::No);
+            if (fd < 0 || folderlock::tryLock(fd))
                 QDir(path).removeRecursively();
             if (fd >= 0)
                 ::close(fd);
