@@ -1,9 +1,9 @@
 #include "AutosaveControl.h"
 
-#include "Autosave.h"
-#include "AutosaveFolder.h"
-#include "DockableForm.h"
-#include "DocumentFormat.h"
+#include "documents/Autosave.h"
+#include "documents/AutosaveFolder.h"
+#include "app/docking/DockableForm.h"
+#include "documents/DocumentFormat.h"
 #include "DocumentSet.h"
 #include "common/Version.h"
 #include "common/Wipe.h"

@@ -1,7 +1,7 @@
 #include "ConversionIndicator.h"
 
-#include "Conversion.h"
-#include "ConversionQueue.h"
+#include "documents/Conversion.h"
+#include "documents/ConversionQueue.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "ConvertCommands.h"
 
-#include "DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "DocumentSet.h"
 #include "FrmFormat.h"
 #include "FrmSort.h"

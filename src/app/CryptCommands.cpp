@@ -1,6 +1,6 @@
 #include "CryptCommands.h"
 
-#include "DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "DocumentSet.h"
 #include "commands/ActionList.h"
 #include "common/CodePage.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentFormat.h"
+#include "documents/DocumentFormat.h"
 #include "editor/TextFile.h"
 
 #include <QObject>

@@ -1,10 +1,10 @@
 #include "DocumentSet.h"
 
-#include "ConjoinDockHost.h"
-#include "DockManager.h"
-#include "DockZones.h"
-#include "DockableForm.h"
-#include "PageControl.h"
+#include "app/docking/ConjoinDockHost.h"
+#include "app/docking/DockManager.h"
+#include "app/docking/DockZones.h"
+#include "app/docking/DockableForm.h"
+#include "app/docking/PageControl.h"
 #include "editor/RichEditPro.h"
 
 #include <QActionGroup>

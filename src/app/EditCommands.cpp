@@ -1,9 +1,9 @@
 #include "EditCommands.h"
 
-#include "DesktopOpen.h"
-#include "DockableForm.h"
+#include "common/DesktopOpen.h"
+#include "app/docking/DockableForm.h"
 #include "DocumentSet.h"
-#include "DocumentStatus.h"
+#include "documents/DocumentStatus.h"
 #include "commands/ActionList.h"
 #include "commands/SmallCommands.h"
 #include "common/ByteIO.h"

@@ -1,6 +1,6 @@
 #include "FormatBar.h"
 
-#include "DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "DocumentSet.h"
 #include "commands/ActionList.h"
 #include "commands/SmallCommands.h"

@@ -1,6 +1,6 @@
 #include "FrmLogo.h"
 
-#include "SplashShape.h"
+#include "common/SplashShape.h"
 #include "common/Version.h"
 
 #include <QGuiApplication>

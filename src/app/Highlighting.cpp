@@ -1,6 +1,6 @@
 #include "Highlighting.h"
 
-#include "DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "FrmHighlighters.h"
 #include "editor/RichEditPro.h"
 #include "highlight/Colouring.h"

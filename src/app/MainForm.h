@@ -2,7 +2,7 @@
 
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
-#include "PageControl.h"
+#include "app/docking/PageControl.h"
 
 #include <QList>
 #include <QMainWindow>

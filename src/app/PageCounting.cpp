@@ -1,6 +1,6 @@
 #include "PageCounting.h"
 
-#include "DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "DocumentSet.h"
 #include "PrintCommands.h"
 #include "StatusPanel.h"

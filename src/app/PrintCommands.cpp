@@ -1,6 +1,6 @@
 #include "PrintCommands.h"
 
-#include "DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "DocumentSet.h"
 #include "commands/ActionList.h"
 #include "editor/RichEditPro.h"

@@ -1,10 +1,10 @@
 #include "StoreMenus.h"
 
-#include "DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "DocumentFiles.h"
-#include "DocumentFormat.h"
+#include "documents/DocumentFormat.h"
 #include "DocumentSet.h"
-#include "Templates.h"
+#include "documents/Templates.h"
 #include "commands/ActionList.h"
 #include "commands/IconTable.h"
 #include "common/Version.h"

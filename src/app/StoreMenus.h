@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecentFiles.h"
+#include "documents/RecentFiles.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "ViewCommands.h"
 
-#include "DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "DocumentSet.h"
 #include "commands/ActionList.h"
 #include "commands/CommandTable.h"

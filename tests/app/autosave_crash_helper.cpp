@@ -1,7 +1,7 @@
 // A copy of the program that makes autosave copies, says where, and then
 // runs on until it is killed, for the crash-recovery tests.
 #include "app/AutosaveControl.h"
-#include "app/DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "app/DocumentSet.h"
 #include "app/MainForm.h"
 #include "editor/RichEditPro.h"

@@ -1,7 +1,7 @@
 // A run of the program's window that hands a copy to Writer (Edit in MS
 // Word), starts a Word save and closes, for the test of what is left after.
 // Prints the copy's path and its permissions while the program runs.
-#include "app/DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "app/DocumentFiles.h"
 #include "app/DocumentSet.h"
 #include "app/MainForm.h"

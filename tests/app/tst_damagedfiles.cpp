@@ -1,4 +1,4 @@
-#include "app/DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "app/DocumentSet.h"
 #include "app/MainForm.h"
 #include "common/ByteIO.h"

@@ -1,4 +1,4 @@
-#include "app/DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "editor/RichEditPro.h"
 #include "editor/anlRuler.h"
 

@@ -1,4 +1,4 @@
-#include "app/DockZones.h"
+#include "app/docking/DockZones.h"
 
 #include <QTest>
 

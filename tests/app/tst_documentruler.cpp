@@ -1,5 +1,5 @@
 #include "TestFolders.h"
-#include "app/DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "app/DocumentSet.h"
 #include "app/MainForm.h"
 #include "app/ViewCommands.h"

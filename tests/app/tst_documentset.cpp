@@ -1,10 +1,10 @@
-#include "app/ConjoinDockHost.h"
-#include "app/DockGrabber.h"
-#include "app/DockManager.h"
-#include "app/DockableForm.h"
+#include "app/docking/ConjoinDockHost.h"
+#include "app/docking/DockGrabber.h"
+#include "app/docking/DockManager.h"
+#include "app/docking/DockableForm.h"
 #include "app/DocumentSet.h"
-#include "app/PageControl.h"
-#include "app/TabDockHost.h"
+#include "app/docking/PageControl.h"
+#include "app/docking/TabDockHost.h"
 #include "editor/RichEditPro.h"
 
 #include <QMenu>

@@ -1,6 +1,6 @@
-#include "app/DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "app/DocumentSet.h"
-#include "app/InstanceChannel.h"
+#include "common/InstanceChannel.h"
 #include "app/MainForm.h"
 #include "app/TrayControl.h"
 #include "editor/RichEditPro.h"

@@ -1,7 +1,7 @@
 #include "../print/PrintFixtures.h"
 #include "TestFolders.h"
 #include "UserActions.h"
-#include "app/DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "app/DocumentSet.h"
 #include "app/MainForm.h"
 #include "app/PageCounting.h"

@@ -1,9 +1,9 @@
 // The main window as a user meets it: keys pressed in whatever window holds
 // the focus, tabs dragged with the mouse, captions and messages read off the
 // screen, files read back from the disk.
-#include "app/DockGrabber.h"
-#include "app/DockManager.h"
-#include "app/DockableForm.h"
+#include "app/docking/DockGrabber.h"
+#include "app/docking/DockManager.h"
+#include "app/docking/DockableForm.h"
 #include "app/DocumentFiles.h"
 #include "app/DocumentSet.h"
 #include "app/MainForm.h"

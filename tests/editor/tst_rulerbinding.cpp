@@ -1,4 +1,4 @@
-#include "app/RulerBinding.h"
+#include "editor/RulerBinding.h"
 
 #include <QTest>
 

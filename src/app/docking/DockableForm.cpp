@@ -1,9 +1,9 @@
 #include "DockableForm.h"
 
-#include "DesktopOpen.h"
+#include "common/DesktopOpen.h"
 #include "DockGrabber.h"
-#include "DocumentStatus.h"
-#include "RulerBinding.h"
+#include "documents/DocumentStatus.h"
+#include "editor/RulerBinding.h"
 #include "common/NoCoreDump.h"
 #include "common/Wipe.h"
 #include "settings/ColorValue.h"

@@ -1,6 +1,6 @@
-#include "app/Converters.h"
-#include "app/DocumentFormat.h"
-#include "app/FileRules.h"
+#include "documents/Converters.h"
+#include "documents/DocumentFormat.h"
+#include "documents/FileRules.h"
 #include "common/ByteIO.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CustomDockableForm.h"
-#include "DocumentFormat.h"
+#include "documents/DocumentFormat.h"
 #include "editor/TextFile.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "app/DocumentStatus.h"
+#include "documents/DocumentStatus.h"
 
 #include <QTest>
 

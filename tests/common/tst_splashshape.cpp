@@ -1,4 +1,4 @@
-#include "app/SplashShape.h"
+#include "common/SplashShape.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "app/InstanceChannel.h"
+#include "common/InstanceChannel.h"
 #include "settings/SettingsLists.h"
 #include "settings/SettingsStore.h"
 
