@@ -32,20 +32,6 @@ constexpr double kFirstReach = 3000;
 constexpr int kCompletionPause = 250;
 constexpr int kCompletionSlice = 8;
 
-// Each cell once, row by row, where it starts (a span covers the rest): the
-// order the table geometry keeps its cell rectangles in.
-QList<QTextTableCell> anchorCells(const QTextTable *table)
-{
-    QList<QTextTableCell> cells;
-    for (int r = 0; r < table->rows(); ++r)
-        for (int c = 0; c < table->columns(); ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() == r && cell.column() == c)
-                cells << cell;
-        }
-    return cells;
-}
-
 } // namespace
 
 // Pictures inside the text: sized by their format (or the image itself) and
@@ -98,24 +84,22 @@ TBlockLayout::TBlockLayout(QTextDocument *document)
 
 TBlockLayout::~TBlockLayout() = default;
 
-bool TBlockLayout::canLayout(const QTextDocument &document)
+// Positions, never cursors: a cursor asks the layout where its block is,
+// which would ask for the frame again.
+QTextFrame *TBlockLayout::frameOf(const QTextBlock &block) const
 {
-    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table || !table->childFrames().isEmpty())
-            return false;
-    }
-    return true;
+    QTextFrame *root = document()->rootFrame();
+    if (root->childFrames().isEmpty())
+        return nullptr;
+    QTextFrame *frame = document()->frameAt(block.position());
+    while (frame && frame != root && frame->parentFrame() != root)
+        frame = frame->parentFrame();
+    return frame == root ? nullptr : frame;
 }
 
-// Positions, never cursors: a cursor asks the layout where its block is,
-// which would ask for the table again.
-QTextTable *TBlockLayout::tableOf(const QTextBlock &block) const
+int TBlockLayout::firstBlockOf(const QTextFrame *frame) const
 {
-    if (document()->rootFrame()->childFrames().isEmpty())
-        return nullptr;
-    auto *table = qobject_cast<QTextTable *>(document()->frameAt(block.position()));
-    return table && table->parentFrame() == document()->rootFrame() ? table : nullptr;
+    return document()->findBlock(frame->firstPosition()).blockNumber();
 }
 
 double TBlockLayout::width() const
@@ -198,8 +182,14 @@ double TBlockLayout::estimate(const QTextBlock &block) const
 void TBlockLayout::ensureLaidOut(const QTextBlock &block) const
 {
     const int n = block.blockNumber();
-    if (n >= 0 && size_t(n) < m_laidOut.size() && !m_laidOut[n])
+    if (n < 0 || size_t(n) >= m_laidOut.size())
+        return;
+    if (QTextFrame *frame = frameOf(block)) {
+        if (m_frames.find(firstBlockOf(frame)) == m_frames.end() || !m_laidOut[n])
+            layoutFrame(frame);
+    } else if (!m_laidOut[n]) {
         layoutBlock(block);
+    }
 }
 
 bool TBlockLayout::isLong(const QTextBlock &block) const
@@ -222,7 +212,7 @@ bool TBlockLayout::extendLong(const QTextBlock &block, Extend extend) const
         return false;
     const size_t n = size_t(block.blockNumber());
     const double h = lines->height() + block.blockFormat().bottomMargin();
-    if (n < m_heights.size() && h != m_heights[n] && !tableOf(block)) {
+    if (n < m_heights.size() && h != m_heights[n] && !frameOf(block)) {
         m_heights[n] = h;
         m_dirtyFrom = std::min(m_dirtyFrom, n);
         scheduleSizeCheck();
@@ -360,8 +350,8 @@ double TBlockLayout::layoutText(const QTextBlock &block, double x, double availW
 
 void TBlockLayout::layoutBlock(const QTextBlock &block, const Edit *edit) const
 {
-    if (QTextTable *table = tableOf(block)) {
-        layoutTable(table);
+    if (QTextFrame *frame = frameOf(block)) {
+        layoutFrame(frame);
         return;
     }
     const double margin = document()->documentMargin();
@@ -372,141 +362,89 @@ void TBlockLayout::layoutBlock(const QTextBlock &block, const Edit *edit) const
         setRight(size_t(n), reach);
         if (h != m_heights[n]) {
             m_dirtyFrom = std::min(m_dirtyFrom, size_t(n));
+            m_moved = true;
             scheduleSizeCheck();
         }
         m_heights[n] = h;
         m_laidOut[n] = 1;
+        m_inFrame[n].width = -1;
     }
 }
 
-// Tables: the first block of the table carries the whole table's height in
-// the running sums and the others none; where each cell and each block
-// stands inside the table is kept apart, relative to the table's top.
-void TBlockLayout::layoutTable(QTextTable *table) const
+// Tables and other frames: the first block of the frame carries the whole
+// frame's height in the running sums and the others none; where each block
+// stands inside the frame is kept apart, relative to the frame's top.
+void TBlockLayout::layoutFrame(QTextFrame *frame) const
 {
-    const QTextTableFormat tf = table->format();
-    const int rows = table->rows(), cols = table->columns();
     const double margin = document()->documentMargin();
-    const double avail = width() - 2 * margin;
-    const double pad = tf.cellPadding();
-    const double border = tf.border();
-    const double spacing = tf.cellSpacing();
-
-    // Column widths: fixed and percentage constraints, the rest shared.
-    const QList<QTextLength> constraints = tf.columnWidthConstraints();
-    std::vector<double> colW(size_t(qMax(0, cols)), -1);
-    double taken = 0;
-    int variable = 0;
-    for (int c = 0; c < cols; ++c) {
-        const QTextLength l = constraints.value(c);
-        if (l.type() == QTextLength::FixedLength)
-            colW[c] = l.rawValue();
-        else if (l.type() == QTextLength::PercentageLength)
-            colW[c] = avail * l.rawValue() / 100.0;
-        if (colW[c] >= 0)
-            taken += colW[c];
-        else
-            ++variable;
-    }
-    const double rest = qMax(0.0, avail - taken - 2 * border - (cols + 1) * spacing);
-    for (double &w : colW)
-        if (w < 0)
-            w = qMax(24.0, variable ? rest / variable : 0);
-    std::vector<double> colX(size_t(qMax(0, cols)), 0);
-    double x = margin + border + spacing;
-    for (int c = 0; c < cols; ++c) {
-        colX[c] = x;
-        x += colW[c] + spacing;
-    }
-
-    double tableRight = x + border;
-    // Lay out each cell's blocks in its width; rows take their tallest cell.
-    struct Cell
-    {
-        int row, col, rowSpan, colSpan;
-        double width, contentHeight;
-        QList<std::pair<int, double>> blocks; // block number, top inside the cell, and below its height
-        QList<double> heights;
-    };
-    QList<Cell> cells;
-    std::vector<double> rowH(size_t(qMax(0, rows)), 0);
-    for (const QTextTableCell &cell : anchorCells(table)) {
-        const int r = cell.row(), c = cell.column();
-        Cell info{r, c, cell.rowSpan(), cell.columnSpan(), 0, 0, {}, {}};
-        for (int k = c; k < c + info.colSpan && k < cols; ++k)
-            info.width += colW[k] + (k > c ? spacing : 0);
-        double y = 0;
-        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-            const QTextBlock b = it.currentBlock();
-            if (!b.isValid())
-                continue;
-            // A cell's height is its table's: its lines are made whole.
-            double reach = 0;
-            const double h = layoutText(b, colX[c] + pad, qMax(1.0, info.width - 2 * pad), nullptr, true, &reach);
-            tableRight = qMax(tableRight, reach);
-            info.blocks << std::make_pair(b.blockNumber(), y);
-            info.heights << h;
-            y += h;
-        }
-        info.contentHeight = y + 2 * pad;
-        if (info.rowSpan == 1)
-            rowH[r] = qMax(rowH[r], info.contentHeight);
-        cells << info;
-    }
-    for (const Cell &cell : cells) {
-        if (cell.rowSpan <= 1)
-            continue;
-        double have = 0;
-        const int last = qMin(rows - 1, cell.row + cell.rowSpan - 1);
-        for (int k = cell.row; k <= last; ++k)
-            have += rowH[k] + (k > cell.row ? spacing : 0);
-        if (cell.contentHeight > have)
-            rowH[last] += cell.contentHeight - have;
-    }
-    std::vector<double> rowY(size_t(qMax(0, rows)), 0);
-    double y = border + spacing;
-    for (int r = 0; r < rows; ++r) {
-        rowY[r] = y;
-        y += rowH[r] + spacing;
-    }
-
-    TableGeometry g;
-    g.height = y + border;
-    for (const Cell &cell : cells) {
-        double h = 0;
-        const int last = qMin(rows - 1, cell.row + cell.rowSpan - 1);
-        for (int k = cell.row; k <= last; ++k)
-            h += rowH[k] + (k > cell.row ? spacing : 0);
-        g.cells << QRectF(colX[cell.col], rowY[cell.row], cell.width, h);
-        for (int i = 0; i < cell.blocks.size(); ++i)
-            g.blocks.insert(cell.blocks[i].first, QRectF(0, rowY[cell.row] + pad + cell.blocks[i].second,
-                                                        colX[cell.col] + cell.width, cell.heights[i]));
-    }
-
-    const int first = document()->findBlock(table->firstPosition()).blockNumber();
-    const int lastBlock = document()->findBlock(table->lastPosition()).blockNumber();
-    for (int n = first; n <= lastBlock && size_t(n) < m_heights.size(); ++n) {
-        const double h = n == first ? g.height : 0.0;
-        setRight(size_t(n), n == first ? tableRight : 0.0);
+    TFrameLayout g = TFrameLayout::layout(frame, margin, width() - 2 * margin,
+                                          [this](const QTextBlock &b, double x, double w) { return placeInFrame(b, x, w); });
+    const int first = firstBlockOf(frame);
+    const int last = document()->findBlock(frame->lastPosition()).blockNumber();
+    for (int n = first; n <= last && size_t(n) < m_heights.size(); ++n) {
+        const double h = n == first ? g.height() : 0.0;
+        setRight(size_t(n), n == first ? g.right() : 0.0);
         if (h != m_heights[n]) {
             m_dirtyFrom = std::min(m_dirtyFrom, size_t(n));
             scheduleSizeCheck();
         }
         m_heights[n] = h;
-        m_laidOut[n] = 1;
     }
-    m_tables[first] = std::move(g);
+    const auto old = m_frames.find(first);
+    if (old == m_frames.end() || !old->second.sameShape(g))
+        m_moved = true;
+    m_frames[first] = std::move(g);
 }
 
-const TBlockLayout::TableGeometry *TBlockLayout::tableGeometry(QTextTable *table) const
+TFrameLayout::Placed TBlockLayout::placeInFrame(const QTextBlock &block, double x, double width) const
 {
-    const int first = document()->findBlock(table->firstPosition()).blockNumber();
-    auto it = m_tables.find(first);
-    if (it == m_tables.end() || size_t(first) >= m_laidOut.size() || !m_laidOut[first]) {
-        layoutTable(table);
-        it = m_tables.find(first);
+    const size_t n = size_t(block.blockNumber());
+    const bool known = n < m_inFrame.size();
+    if (known && m_laidOut[n] && m_inFrame[n].x == x && m_inFrame[n].width == width)
+        return m_inFrame[n].placed;
+    // A cell's height is its table's: its lines are made whole.
+    TFrameLayout::Placed placed;
+    placed.height = layoutText(block, x, width, nullptr, true, &placed.right);
+    if (known) {
+        m_inFrame[n] = InFrame{x, width, placed};
+        m_laidOut[n] = 1;
     }
-    return it == m_tables.end() ? nullptr : &it->second;
+    return placed;
+}
+
+const TFrameLayout *TBlockLayout::frameGeometry(QTextFrame *frame) const
+{
+    const int first = firstBlockOf(frame);
+    auto it = m_frames.find(first);
+    if (it == m_frames.end()) {
+        layoutFrame(frame);
+        it = m_frames.find(first);
+    }
+    return it == m_frames.end() ? nullptr : &it->second;
+}
+
+void TBlockLayout::estimateFrame(QTextFrame *frame) const
+{
+    // A table counts as a few lines per row, another frame as its
+    // paragraphs, until it is laid out.
+    const int first = firstBlockOf(frame);
+    const int last = document()->findBlock(frame->lastPosition()).blockNumber();
+    double height = 0, right = 0;
+    if (auto *table = qobject_cast<QTextTable *>(frame)) {
+        height = table->rows() * 1.5 * m_lineSpacing;
+        right = document()->documentMargin();
+        for (const QTextLength &l : table->format().columnWidthConstraints())
+            if (l.type() == QTextLength::FixedLength)
+                right += l.rawValue();
+    } else {
+        for (QTextBlock b = document()->findBlockByNumber(first); b.isValid() && b.blockNumber() <= last; b = b.next())
+            height += estimate(b);
+    }
+    for (int n = first; n <= last && size_t(n) < m_heights.size(); ++n) {
+        m_heights[n] = n == first ? height : 0;
+        setRight(size_t(n), n == first ? right : 0);
+    }
+    m_dirtyFrom = std::min(m_dirtyFrom, size_t(qMax(0, first)));
 }
 
 void TBlockLayout::scheduleSizeCheck() const
@@ -542,27 +480,16 @@ void TBlockLayout::relayoutAll()
     m_widestStale = false;
     m_long.clear();
     m_long.resize(count);
+    m_inFrame.assign(count, InFrame());
     m_dirtyFrom = 0;
-    m_tables.clear();
+    m_frames.clear();
     size_t i = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++i) {
         b.clearLayout();
         m_heights[i] = estimate(b);
     }
-    // A table counts as a few lines per row until it is laid out.
     for (QTextFrame *frame : document()->rootFrame()->childFrames())
-        if (auto *table = qobject_cast<QTextTable *>(frame)) {
-            const int first = document()->findBlock(table->firstPosition()).blockNumber();
-            const int last = document()->findBlock(table->lastPosition()).blockNumber();
-            double columns = 0;
-            for (const QTextLength &l : table->format().columnWidthConstraints())
-                if (l.type() == QTextLength::FixedLength)
-                    columns += l.rawValue();
-            for (int n = first; n <= last && size_t(n) < count; ++n) {
-                m_heights[n] = n == first ? table->rows() * 1.5 * m_lineSpacing : 0;
-                setRight(size_t(n), n == first ? document()->documentMargin() + columns : 0);
-            }
-        }
+        estimateFrame(frame);
 }
 
 // Everything laid out again (as estimates), and the view told.
@@ -623,6 +550,7 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
     // and the one that held the text after the removed part (the same one
     // when no paragraph mark came or went).
     const int last = lastBlock.isValid() ? lastBlock.blockNumber() : blocks - 1;
+    m_moved = delta != 0;
     const int removedMarks = (last - first) - delta;
     std::unique_ptr<TParagraphLines> head = std::move(m_long[size_t(first)]);
     std::unique_ptr<TParagraphLines> tailOwned;
@@ -638,6 +566,7 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
         m_heights.insert(m_heights.begin() + first + 1, size_t(delta), 0.0);
         m_rights.insert(m_rights.begin() + first + 1, size_t(delta), 0.0);
         m_laidOut.insert(m_laidOut.begin() + first + 1, size_t(delta), char(0));
+        m_inFrame.insert(m_inFrame.begin() + first + 1, size_t(delta), InFrame());
         std::vector<std::unique_ptr<TParagraphLines>> none(static_cast<size_t>(delta));
         m_long.insert(m_long.begin() + first + 1, std::make_move_iterator(none.begin()),
                       std::make_move_iterator(none.end()));
@@ -646,21 +575,16 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
         m_rights.erase(m_rights.begin() + first + 1, m_rights.begin() + first + 1 - delta);
         m_widestStale = true;
         m_laidOut.erase(m_laidOut.begin() + first + 1, m_laidOut.begin() + first + 1 - delta);
+        m_inFrame.erase(m_inFrame.begin() + first + 1, m_inFrame.begin() + first + 1 - delta);
         for (int i = 0; i < -delta; ++i)
             m_long[size_t(first + 1 + i)].reset();
         m_long.erase(m_long.begin() + first + 1, m_long.begin() + first + 1 - delta);
     }
     m_dirtyFrom = std::min(m_dirtyFrom, size_t(first));
-    if (delta != 0 && !m_tables.empty()) {
-        // Block numbers moved: tables are placed again when next needed.
-        m_tables.clear();
-        for (QTextFrame *frame : doc->rootFrame()->childFrames())
-            if (auto *table = qobject_cast<QTextTable *>(frame)) {
-                const int f = document()->findBlock(table->firstPosition()).blockNumber();
-                if (size_t(f) < m_laidOut.size())
-                    m_laidOut[f] = 0;
-            }
-    }
+    // Block numbers moved: frames are placed again when next needed (the
+    // lines of their blocks are kept).
+    if (delta != 0)
+        m_frames.clear();
     const QTextBlock end = lastBlock.isValid() ? lastBlock.next() : QTextBlock();
     // A typing-sized change is laid out at once; a large one (a new width, a
     // pasted chapter) gets estimates, and its blocks are laid out as they are
@@ -687,14 +611,17 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
             e.after = nullptr;
     }
     const double heightBefore = size_t(first) < m_heights.size() ? m_heights[size_t(first)] : -1;
-    QTextTable *lastTable = nullptr;
+    std::vector<QTextFrame *> frames; // that the edit reached into
     for (QTextBlock b = firstBlock.isValid() ? firstBlock : doc->begin(); b.isValid() && b != end; b = b.next()) {
-        if (QTextTable *table = tableOf(b)) {
-            if (table != lastTable && eager)
-                layoutTable(table);
-            else if (!eager)
-                m_laidOut[document()->findBlock(table->firstPosition()).blockNumber()] = 0;
-            lastTable = table;
+        if (QTextFrame *frame = frameOf(b)) {
+            const int n = b.blockNumber();
+            m_laidOut[n] = 0;
+            if (!eager) {
+                b.clearLayout();
+                m_long[size_t(n)].reset();
+            }
+            if (frames.empty() || frames.back() != frame)
+                frames.push_back(frame);
             continue;
         }
         if (eager) {
@@ -709,16 +636,37 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
             m_heights[n] = estimate(b);
         }
     }
+    for (QTextFrame *frame : frames) {
+        if (eager) {
+            layoutFrame(frame);
+        } else {
+            m_frames.erase(firstBlockOf(frame));
+            estimateFrame(frame);
+        }
+    }
     if (m_completion->isActive())
         scheduleCompletion();
     ensureTops();
-    const double top = size_t(first) < m_tops.size() ? m_tops[first] : 0;
+    // Inside a frame, what changed may lie anywhere from the frame's top.
+    const QTextFrame *around = firstBlock.isValid() ? frameOf(firstBlock) : nullptr;
+    const int topBlock = around ? firstBlockOf(around) : first;
+    const double top = size_t(topBlock) < m_tops.size() ? m_tops[topBlock] : 0;
     const TParagraphLines *lines = eager && first == last && delta == 0 ? m_long[size_t(first)].get() : nullptr;
     if (lines && m_heights[size_t(first)] == heightBefore && lines->piecesMade() > 0) {
         // An edit inside a long paragraph that kept its height: only the
         // lines made again look different.
         const auto [from, to] = lines->madeSpan();
         Q_EMIT update(QRectF(0, top + from, 1e9, to - from));
+    } else if (eager && !m_moved && !lines) {
+        // Nothing moved: only the blocks the edit touched look different.
+        double y0 = 1e300, y1 = -1e300;
+        for (QTextBlock b = firstBlock.isValid() ? firstBlock : doc->begin(); b.isValid() && b != end; b = b.next()) {
+            const QRectF r = blockBoundingRect(b);
+            y0 = std::min(y0, r.top());
+            y1 = std::max(y1, r.bottom());
+        }
+        if (y1 >= y0)
+            Q_EMIT update(QRectF(0, y0, 1e9, y1 - y0));
     } else {
         Q_EMIT update(QRectF(0, top, 1e9, 1e9));
     }
@@ -737,22 +685,35 @@ QSizeF TBlockLayout::documentSize() const
     return QSizeF(qMax(text, widest() + document()->documentMargin()), total() + document()->documentMargin());
 }
 
-QRectF TBlockLayout::frameBoundingRect(QTextFrame *) const
+QRectF TBlockLayout::frameBoundingRect(QTextFrame *frame) const
 {
-    return QRectF(QPointF(0, 0), documentSize());
+    QTextFrame *root = document()->rootFrame();
+    if (!frame || frame == root)
+        return QRectF(QPointF(0, 0), documentSize());
+    if (m_suspended)
+        return QRectF();
+    QTextFrame *outer = frame;
+    while (outer->parentFrame() && outer->parentFrame() != root)
+        outer = outer->parentFrame();
+    const TFrameLayout *g = frameGeometry(outer);
+    ensureTops();
+    const int first = firstBlockOf(outer);
+    if (!g || first < 0 || size_t(first) >= m_tops.size())
+        return QRectF();
+    return g->frameRect(frame).translated(0, m_tops[size_t(first)]);
 }
 
 QRectF TBlockLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (m_suspended)
         return QRectF();
-    if (QTextTable *table = tableOf(block)) {
-        const TableGeometry *g = tableGeometry(table);
+    if (QTextFrame *frame = frameOf(block)) {
+        const TFrameLayout *g = frameGeometry(frame);
         ensureTops();
-        const int first = document()->findBlock(table->firstPosition()).blockNumber();
-        if (!g || size_t(first) >= m_tops.size())
+        const int first = firstBlockOf(frame);
+        if (!g || first < 0 || size_t(first) >= m_tops.size())
             return QRectF();
-        return g->blocks.value(block.blockNumber()).translated(0, m_tops[first]);
+        return g->blockRect(block.blockNumber()).translated(0, m_tops[size_t(first)]);
     }
     ensureLaidOut(block);
     ensureTops();
@@ -760,47 +721,6 @@ QRectF TBlockLayout::blockBoundingRect(const QTextBlock &block) const
     if (n < 0 || size_t(n) >= m_heights.size())
         return QRectF();
     return QRectF(0, m_tops[n], width(), m_heights[n]);
-}
-
-int TBlockLayout::hitTable(QTextTable *table, double top, const QPointF &point, Qt::HitTestAccuracy accuracy) const
-{
-    const TableGeometry *g = tableGeometry(table);
-    if (!g || g->cells.isEmpty())
-        return accuracy == Qt::FuzzyHit ? table->firstPosition() : -1;
-    // The cell under the point, or the nearest one.
-    const QPointF p(point.x(), point.y() - top);
-    int best = 0;
-    double bestDistance = 1e300;
-    for (int i = 0; i < g->cells.size(); ++i) {
-        const QRectF r = g->cells[i];
-        const double dx = p.x() < r.left() ? r.left() - p.x() : p.x() > r.right() ? p.x() - r.right() : 0;
-        const double dy = p.y() < r.top() ? r.top() - p.y() : p.y() > r.bottom() ? p.y() - r.bottom() : 0;
-        const double d = dx * dx + dy * dy;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    if (accuracy == Qt::ExactHit && bestDistance > 0)
-        return -1;
-    // Cells in the same order as the geometry: row by row, each cell once.
-    const QList<QTextTableCell> cells = anchorCells(table);
-    if (best >= 0 && best < cells.size()) {
-        const QTextTableCell &cell = cells[best];
-        QTextBlock target;
-        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-            const QTextBlock b = it.currentBlock();
-            if (!b.isValid())
-                continue;
-            if (!target.isValid() || g->blocks.value(b.blockNumber()).top() <= p.y())
-                target = b;
-        }
-        if (!target.isValid())
-            return cell.firstPosition();
-        const double y = p.y() - g->blocks.value(target.blockNumber()).top();
-        return positionInBlock(target, QPointF(p.x(), y), Qt::FuzzyHit);
-    }
-    return table->firstPosition();
 }
 
 int TBlockLayout::positionInBlock(const QTextBlock &b, const QPointF &point, Qt::HitTestAccuracy accuracy) const
@@ -853,9 +773,16 @@ int TBlockLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) co
     }
     const QTextBlock b = document()->findBlockByNumber(n);
     ensureLaidOut(b);
-    if (QTextTable *table = tableOf(b)) {
+    if (QTextFrame *frame = frameOf(b)) {
+        const TFrameLayout *g = frameGeometry(frame);
         ensureTops();
-        return hitTable(table, m_tops[document()->findBlock(table->firstPosition()).blockNumber()], point, accuracy);
+        const int first = firstBlockOf(frame);
+        if (!g || first < 0)
+            return accuracy == Qt::FuzzyHit ? frame->firstPosition() : -1;
+        return g->hit(frame, QPointF(point.x(), point.y() - m_tops[size_t(first)]), accuracy == Qt::ExactHit,
+                      [this](const QTextBlock &block, const QPointF &p) {
+                          return positionInBlock(block, p, Qt::FuzzyHit);
+                      });
     }
     ensureTops();
     return positionInBlock(b, QPointF(point.x(), point.y() - m_tops[n]), accuracy);
@@ -876,6 +803,21 @@ void TBlockLayout::draw(QPainter *painter, const PaintContext &context)
     for (int round = 0; round < 4; ++round) {
         bool changed = false;
         for (QTextBlock b = doc->findBlockByNumber(n); b.isValid(); b = b.next()) {
+            if (QTextFrame *frame = frameOf(b)) {
+                const int first = firstBlockOf(frame);
+                if (m_tops[size_t(first)] > clip.bottom())
+                    break;
+                if (m_frames.find(first) == m_frames.end()) {
+                    layoutFrame(frame);
+                    changed = true;
+                }
+                // On after the frame.
+                const QTextBlock after = doc->findBlock(frame->lastPosition() + 1);
+                if (!after.isValid() || after.blockNumber() <= b.blockNumber())
+                    break;
+                b = after.previous();
+                continue;
+            }
             if (m_tops[b.blockNumber()] > clip.bottom())
                 break;
             if (!m_laidOut[b.blockNumber()]) {
@@ -896,14 +838,16 @@ void TBlockLayout::draw(QPainter *painter, const PaintContext &context)
     painter->setPen(context.palette.color(QPalette::Text));
     for (QTextBlock b = doc->findBlockByNumber(n); b.isValid(); b = b.next()) {
         const int num = b.blockNumber();
-        if (QTextTable *table = tableOf(b)) {
-            const int first = document()->findBlock(table->firstPosition()).blockNumber();
-            const double top = m_tops[first];
+        if (QTextFrame *frame = frameOf(b)) {
+            const double top = m_tops[size_t(firstBlockOf(frame))];
             if (top > clip.bottom())
                 break;
-            drawTable(painter, table, top, context);
-            // On after the table.
-            const QTextBlock after = doc->findBlock(table->lastPosition() + 1);
+            if (const TFrameLayout *g = frameGeometry(frame))
+                g->draw(painter, frame, top, clip, [&](const QTextBlock &block, double blockTop) {
+                    drawBlock(painter, block, QPointF(0, blockTop), clip, context);
+                });
+            // On after the frame.
+            const QTextBlock after = doc->findBlock(frame->lastPosition() + 1);
             if (!after.isValid() || after.blockNumber() <= num)
                 break;
             b = after.previous();
@@ -1021,36 +965,6 @@ TBlockLayout::Line TBlockLayout::lineForPosition(const QTextBlock &block, int po
     const QTextLine line = tl->lineForTextPosition(position);
     return line.isValid() ? Line{line, 0, 0, line.lineNumber()} : Line{};
 }
-
-void TBlockLayout::drawTable(QPainter *painter, QTextTable *table, double top, const PaintContext &context) const
-{
-    const TableGeometry *g = tableGeometry(table);
-    if (!g)
-        return;
-    const QTextTableFormat tf = table->format();
-    const QRectF clip = context.clip.isValid() ? context.clip : QRectF(0, top, width(), g->height);
-    int index = 0;
-    for (const QTextTableCell &cell : anchorCells(table)) {
-        const QRectF rect = g->cells.value(index++).translated(0, top);
-        const QTextCharFormat cf = cell.format();
-        if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
-            painter->fillRect(rect, cf.background());
-        if (tf.border() > 0) {
-            painter->save();
-            QColor ink = tf.borderBrush().style() != Qt::NoBrush ? tf.borderBrush().color() : QColor(Qt::darkGray);
-            painter->setPen(QPen(ink, tf.border()));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(rect);
-            painter->restore();
-        }
-        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-            const QTextBlock b = it.currentBlock();
-            if (b.isValid())
-                drawBlock(painter, b, QPointF(0, top + g->blocks.value(b.blockNumber()).top()), clip, context);
-        }
-    }
-}
-
 
 TBlockLayout::Line TBlockLayout::lineAtY(const QTextBlock &block, double y)
 {

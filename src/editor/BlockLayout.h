@@ -13,28 +13,27 @@
 #include <QTextBlock>
 #include <QTextLine>
 
-class QTextTable;
+#include "FrameLayout.h"
+
+class QTextFrame;
 class QTimer;
 class TImageObject;
 class TParagraphLines;
 
-// The editor's layout for documents without tables: blocks one under the
-// other, each laid out by its own QTextLayout. An edit lays out again only
-// the blocks it touched; the tops of the blocks after it are running sums
-// brought up to date when next asked for, and painting and hit testing find
-// their block by binary search. So a keystroke costs the same near the start
-// of a long document as near its end (Qt's own layout works through every
-// paragraph after the edit).
+// The editor's layout: blocks one under the other, each laid out by its own
+// QTextLayout, and tables and other frames (nested to any depth) as boxes in
+// that flow. An edit lays out again only the blocks it touched (and the
+// table or frame around them); the tops of the blocks after it are running
+// sums brought up to date when next asked for, and painting and hit testing
+// find their block by binary search. So a keystroke costs the same near the
+// start of a long document as near its end (Qt's own layout works through
+// every paragraph after the edit).
 class TBlockLayout : public QAbstractTextDocumentLayout
 {
     Q_OBJECT
 public:
     explicit TBlockLayout(QTextDocument *document);
     ~TBlockLayout() override;
-
-    // Documents this layout can show: tables at the top level whose cells
-    // hold no frames of their own; no other frames.
-    static bool canLayout(const QTextDocument &document);
 
     // While a whole document is read in, changes are only noted; resuming
     // lays everything out once.
@@ -90,14 +89,6 @@ protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
-    // A table's geometry, relative to its top left corner.
-    struct TableGeometry
-    {
-        double height = 0;
-        QList<QRectF> cells;        // per cell of the table, in cell order (row by row)
-        QHash<int, QRectF> blocks;  // block number -> rectangle
-    };
-
     // What an edit left of a long paragraph's lines, for laying it out again.
     struct Edit
     {
@@ -122,13 +113,19 @@ private:
     TParagraphLines *longLines(const QTextBlock &block) const;
     // The block position under a point relative to the block's top left.
     int positionInBlock(const QTextBlock &block, const QPointF &point, Qt::HitTestAccuracy accuracy) const;
-    QTextTable *tableOf(const QTextBlock &block) const;
-    void layoutTable(QTextTable *table) const;
-    const TableGeometry *tableGeometry(QTextTable *table) const;
-    void drawTable(QPainter *painter, QTextTable *table, double top, const PaintContext &context) const;
+    // The table or frame in the document's flow that holds a block (null
+    // for a block of the flow itself).
+    QTextFrame *frameOf(const QTextBlock &block) const;
+    int firstBlockOf(const QTextFrame *frame) const;
+    // Lays out a frame of the flow and everything in it; blocks inside it
+    // whose text and place did not change keep their lines.
+    void layoutFrame(QTextFrame *frame) const;
+    const TFrameLayout *frameGeometry(QTextFrame *frame) const;
+    // Heights for a frame not laid out yet.
+    void estimateFrame(QTextFrame *frame) const;
+    TFrameLayout::Placed placeInFrame(const QTextBlock &block, double x, double width) const;
     void drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &offset, const QRectF &clip,
                    const PaintContext &context) const;
-    int hitTable(QTextTable *table, double top, const QPointF &point, Qt::HitTestAccuracy accuracy) const;
     // A block not laid out yet counts with an estimate from its length; it is
     // laid out when it is painted, hit or asked for.
     void ensureLaidOut(const QTextBlock &block) const;
@@ -154,12 +151,20 @@ private:
     // by block number: the lines of long paragraphs, null for the others
     mutable std::vector<std::unique_ptr<TParagraphLines>> m_long;
     mutable size_t m_dirtyFrom = 0;
+    mutable bool m_moved = false; // a block or frame changed its height or shape since the flag was cleared
     QSizeF m_lastSize;
     bool m_suspended = false;
     double m_pageBreakSpace = 0;
     bool m_showHidden = false;
     mutable bool m_sizeCheckPending = false;
-    mutable std::map<int, TableGeometry> m_tables; // by the table's first block number
+    mutable std::map<int, TFrameLayout> m_frames; // by the frame's first block number
+    // by block number: where a block inside a frame was last laid out, and what that gave
+    struct InFrame
+    {
+        double x = 0, width = -1;
+        TFrameLayout::Placed placed;
+    };
+    mutable std::vector<InFrame> m_inFrame;
     mutable QFont m_metricsFont;
     mutable double m_charWidth = 7, m_lineSpacing = 16;
     TImageObject *m_images;

@@ -769,7 +769,7 @@ bool TRichEditPro::loadFromData(const QByteArray &data, StreamFormat format, int
         if (onLoadProgress)
             onLoadProgress(data.size(), data.size());
     }
-    if (blockLayout && TBlockLayout::canLayout(*doc))
+    if (blockLayout)
         blockLayout->resume();
     chooseLayout();
     if (!ok) {
@@ -1662,18 +1662,12 @@ void TRichEditPro::setScrollPosition(const QPoint &position)
 void TRichEditPro::chooseLayout()
 {
     QTextDocument *doc = document();
-    const bool ours = qobject_cast<TBlockLayout *>(doc->documentLayout()) != nullptr;
-    const bool fits = TBlockLayout::canLayout(*doc);
-    if (fits && !ours) {
+    if (!qobject_cast<TBlockLayout *>(doc->documentLayout())) {
         auto *layout = new TBlockLayout(doc);
         if (m_symbols)
             layout->setPageBreakSpace(QFontMetricsF(TEditorTextItem::pageBreakFont()).height());
         layout->setShowHidden(m_symbols);
         doc->setDocumentLayout(layout);
-    }
-    else if (!fits && ours) {
-        doc->setDocumentLayout(nullptr); // Qt makes its own layout again
-        maskHiddenText();
     }
     updateSceneRect();
 }

@@ -289,7 +289,7 @@ private:
     int m_lastAnchor = 0, m_lastPosition = 0;
     void updateLayoutWidth();
     void updateSceneRect();
-    // Our block layout while the document has no tables, Qt's layout once it does.
+    // Our block layout, put back should anything have replaced it.
     void chooseLayout();
     // With Qt's own layout: hidden text masked (or marked) in every block.
     void maskHiddenText();

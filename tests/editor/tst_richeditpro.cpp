@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -59,9 +60,53 @@ QString layoutDifference(const QTextDocument &doc)
         if (doc.documentLayout()->blockBoundingRect(a) != fresh->documentLayout()->blockBoundingRect(b))
             return QStringLiteral("block %1 misplaced").arg(n);
     }
+    // Tables and frames, nested ones too, in document order.
+    std::function<QString(QTextFrame *, QTextFrame *)> frames = [&](QTextFrame *a, QTextFrame *b) {
+        const QList<QTextFrame *> ca = a->childFrames(), cb = b->childFrames();
+        if (ca.size() != cb.size())
+            return QStringLiteral("frame counts differ");
+        for (qsizetype i = 0; i < ca.size(); ++i) {
+            const QRectF ra = doc.documentLayout()->frameBoundingRect(ca[i]);
+            const QRectF rb = fresh->documentLayout()->frameBoundingRect(cb[i]);
+            if (ra != rb)
+                return QStringLiteral("frame at %1: %2,%3 %4x%5, afresh %6,%7 %8x%9")
+                    .arg(ca[i]->firstPosition())
+                    .arg(ra.x()).arg(ra.y()).arg(ra.width()).arg(ra.height())
+                    .arg(rb.x()).arg(rb.y()).arg(rb.width()).arg(rb.height());
+            const QString inner = frames(ca[i], cb[i]);
+            if (!inner.isEmpty())
+                return inner;
+        }
+        return QString();
+    };
+    const QString frameDifference = frames(doc.rootFrame(), fresh->rootFrame());
+    if (!frameDifference.isEmpty())
+        return frameDifference;
     if (doc.documentLayout()->documentSize() != fresh->documentLayout()->documentSize())
         return QStringLiteral("document sizes differ");
     return QString();
+}
+
+// A table whose first cell holds a table of two cells, as word processors write it.
+QByteArray nestedTableRtf(const QByteArray &outer, const QByteArray &left, const QByteArray &right,
+                          const QByteArray &below, const QByteArray &second)
+{
+    return "\\pard\\intbl\\itap1 " + outer + "\\par\\pard\\intbl\\itap2 " + left + "\\nestcell " + right
+           + "\\nestcell{\\*\\nesttableprops\\trowd\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx1000\\clbrdrt\\brdrs"
+             "\\clbrdrb\\brdrs\\cellx2000\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1 "
+           + below + "\\cell\\pard\\intbl\\itap1 " + second
+           + "\\cell\\trowd\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx3000\\cellx6000\\row\\pard ";
+}
+
+// Whether anything but the background is painted inside a rectangle of the window.
+bool inked(const QImage &image, const QRect &area)
+{
+    const QRgb paper = image.pixel(image.width() - 2, image.height() - 2);
+    for (int y = qMax(0, area.top()); y <= qMin(image.height() - 1, area.bottom()); ++y)
+        for (int x = qMax(0, area.left()); x <= qMin(image.width() - 1, area.right()); ++x)
+            if (image.pixel(x, y) != paper)
+                return true;
+    return false;
 }
 
 // Words of many lengths, with punctuation, `chars` characters long.
@@ -122,7 +167,10 @@ private Q_SLOTS:
     void formatRangeThroughTheEditor();
     void linkEvents();
     void blockLayoutFollowsEdits();
-    void tablesUseQtsLayout();
+    void nestedTablesAreLaidOutInTheirCells();
+    void framesAreLaidOutAsBoxes();
+    void typingRepaintsWhatItChanged();
+    void blockLayoutUnderRandomEdits_data();
     void blockLayoutUnderRandomEdits();
     void blockLayoutTables();
     void longParagraphUnderRandomEdits_data();
@@ -706,31 +754,170 @@ void TestRichEditPro::blockLayoutFollowsEdits()
              b.position() + 10);
 }
 
-void TestRichEditPro::tablesUseQtsLayout()
+void TestRichEditPro::nestedTablesAreLaidOutInTheirCells()
 {
-    auto layoutName = [&] { return QString::fromLatin1(m_edit->document()->documentLayout()->metaObject()->className()); };
-    m_edit->setText(QStringLiteral("plain"));
-    QCOMPARE(layoutName(), QStringLiteral("TBlockLayout"));
-    // A simple table stays with the block layout; a nested one needs Qt's.
-    m_edit->setSelection(5, 0);
-    m_edit->insertRtf("{\\rtf1\\par\\trowd\\cellx1000\\intbl cell\\cell\\row}");
-    QCOMPARE(layoutName(), QStringLiteral("TBlockLayout"));
-    m_edit->setSelection(0, 0);
-    m_edit->insertRtf("{\\rtf1\\trowd\\cellx4000\\pard\\intbl\\itap2 in\\nestcell{\\*\\nesttableprops\\trowd"
-                      "\\cellx1000\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1 \\cell\\row}");
-    QVERIFY(layoutName() != QStringLiteral("TBlockLayout"));
-    m_edit->setText(QStringLiteral("plain again"));
-    QCOMPARE(layoutName(), QStringLiteral("TBlockLayout"));
+    QVERIFY(m_edit->loadFromData("{\\rtf1 Before the table\\par "
+                                     + nestedTableRtf("outer text", "inner left", "inner right", "below inner",
+                                                      "second cell")
+                                     + "After the table}",
+                                 TRichEditPro::SF_RTF));
+    QTextDocument *doc = m_edit->document();
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    QCOMPARE(QString::fromLatin1(layout->metaObject()->className()), QStringLiteral("TBlockLayout"));
+    auto blockOf = [&](const QString &text) {
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            if (b.text() == text)
+                return b;
+        return QTextBlock();
+    };
+    const QTextBlock outer = blockOf(QStringLiteral("outer text")), left = blockOf(QStringLiteral("inner left")),
+                     right = blockOf(QStringLiteral("inner right")), below = blockOf(QStringLiteral("below inner")),
+                     second = blockOf(QStringLiteral("second cell")), after = blockOf(QStringLiteral("After the table"));
+    for (const QTextBlock &b : {outer, left, right, below, second, after})
+        QVERIFY(b.isValid());
+    auto rect = [&](const QTextBlock &b) { return layout->blockBoundingRect(b); };
+    auto lineX = [&](const QTextBlock &b) { return TBlockLayout::lineAt(b, 0).line.x(); };
+    // The inner table stands in the first outer cell, under its first
+    // paragraph and above its last; its cells side by side; the second
+    // outer cell beside it all, the text after the table below.
+    QVERIFY(rect(left).top() >= rect(outer).bottom());
+    QCOMPARE(rect(right).top(), rect(left).top());
+    QVERIFY(lineX(right) > lineX(left) + 20);
+    QVERIFY(lineX(right) < lineX(second));
+    QVERIFY(rect(below).top() >= rect(left).bottom());
+    QCOMPARE(rect(second).top(), rect(outer).top());
+    QVERIFY(rect(after).top() >= rect(below).bottom());
+    const QRectF innerTable = layout->frameBoundingRect(doc->frameAt(left.position()));
+    const QRectF outerTable = layout->frameBoundingRect(doc->frameAt(outer.position()));
+    QVERIFY(outerTable.contains(innerTable));
+    QVERIFY(innerTable.contains(QPointF(lineX(right), rect(right).center().y())));
+
+    // What the window shows: the inner cells' words are painted where they stand.
+    QCoreApplication::processEvents();
+    m_edit->viewport()->repaint();
+    const QImage shown = m_edit->viewport()->grab().toImage();
+    for (const QTextBlock &b : {left, right, below, after}) {
+        const QPoint at = m_edit->posFromChar(b.position());
+        QVERIFY2(inked(shown, QRect(at.x(), at.y(), 30, 12)), qPrintable(b.text()));
+    }
+
+    // A click into the inner right cell puts the caret there, and typing goes there.
+    const QPoint click = m_edit->posFromChar(right.position() + 3) + QPoint(1, 4);
+    QTest::mouseClick(m_edit->viewport(), Qt::LeftButton, {}, click);
+    QCOMPARE(m_edit->selStart(), right.position() + 3);
+    QTest::keyClicks(m_edit->viewport(), QStringLiteral("Z"));
+    QVERIFY(blockOf(QStringLiteral("innZer right")).isValid());
+    QCOMPARE(QString::fromLatin1(layout->metaObject()->className()), QStringLiteral("TBlockLayout"));
+    const QString problem = layoutDifference(*doc);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestRichEditPro::framesAreLaidOutAsBoxes()
+{
+    // A frame that is not a table (as dropped HTML may bring): its text
+    // inside its border and padding, the text after it below it.
+    m_edit->setText(QStringLiteral("Before"));
+    QTextDocument *doc = m_edit->document();
+    QTextCursor c(doc);
+    c.movePosition(QTextCursor::End);
+    QTextFrameFormat ff;
+    ff.setBorder(3);
+    ff.setPadding(6);
+    ff.setMargin(10);
+    ff.setBorderBrush(Qt::black);
+    QTextFrame *frame = c.insertFrame(ff);
+    c.insertText(QStringLiteral("framed words"));
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("After"));
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    QCOMPARE(QString::fromLatin1(layout->metaObject()->className()), QStringLiteral("TBlockLayout"));
+    const QTextBlock framed = doc->findBlock(frame->firstPosition());
+    QCOMPARE(framed.text(), QStringLiteral("framed words"));
+    const QRectF box = layout->frameBoundingRect(frame);
+    const QRectF text = layout->blockBoundingRect(framed);
+    QVERIFY(box.top() >= layout->blockBoundingRect(doc->begin()).bottom() + 10);
+    QCOMPARE(text.top(), box.top() + 9);
+    QCOMPARE(TBlockLayout::lineAt(framed, 0).line.x(), box.left() + 9);
+    QVERIFY(layout->blockBoundingRect(doc->lastBlock()).top() >= box.bottom() + 10);
+    // Its border is painted, and a click on its words lands in them.
+    QCoreApplication::processEvents();
+    m_edit->viewport()->repaint();
+    const QImage shown = m_edit->viewport()->grab().toImage();
+    const QPoint corner = m_edit->posFromChar(framed.position()) - QPoint(8, 0);
+    QVERIFY(inked(shown, QRect(corner.x() - 2, corner.y(), 4, 6)));
+    const QPoint click = m_edit->posFromChar(framed.position() + 7) + QPoint(1, 4);
+    QTest::mouseClick(m_edit->viewport(), Qt::LeftButton, {}, click);
+    QCOMPARE(m_edit->selStart(), framed.position() + 7);
+    const QString problem = layoutDifference(*doc);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestRichEditPro::typingRepaintsWhatItChanged()
+{
+    // What the screen shows after each key (only what changed is painted
+    // again) is what a whole new picture of the window shows: words pushed
+    // to the next line of a paragraph or cell included.
+    const QByteArray words = "some words that wrap in their cell, some words that wrap in their cell";
+    QVERIFY(m_edit->loadFromData("{\\rtf1 A paragraph before the table, long enough to fill more than two lines of "
+                                 "this window, so that what is typed at its start pushes words from one line to the "
+                                 "next while it keeps its height.\\par "
+                                     + nestedTableRtf("outer", "left", words, "below " + words, words) + "After}",
+                                 TRichEditPro::SF_RTF));
+    QTextDocument *doc = m_edit->document();
+    // A caret that does not blink looks the same in both pictures.
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    auto restore = qScopeGuard([flash] { QApplication::setCursorFlashTime(flash); });
+    QCoreApplication::processEvents();
+    auto screenAgrees = [&] {
+        QCoreApplication::processEvents();
+        const QImage onScreen = m_edit->screen()->grabWindow(m_edit->winId()).toImage();
+        const QPoint corner = m_edit->viewport()->mapTo(m_edit, QPoint(0, 0));
+        const QImage painted = onScreen.copy(QRect(corner, m_edit->viewport()->size()))
+                                   .convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = m_edit->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return painted == fresh;
+    };
+    // (The window settles first: a scroll bar may come and narrow the text.)
+    QTRY_VERIFY(screenAgrees());
+    // The paragraph, the inner cell, the paragraph under the inner table and the second outer cell.
+    QList<int> wrapped;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        if (TBlockLayout::lineCount(b) >= 2)
+            wrapped << b.blockNumber();
+    QCOMPARE(wrapped.size(), 4);
+    for (const int block : wrapped) {
+        const QTextBlock b = doc->findBlockByNumber(block);
+        m_edit->setSelection(b.position(), 0);
+        for (const char *keys : {"w", "ww", " "}) {
+            QTest::keyClicks(m_edit->viewport(), QString::fromLatin1(keys));
+            QTRY_VERIFY2(screenAgrees(), qPrintable(b.text()));
+        }
+        QTest::keyClick(m_edit->viewport(), Qt::Key_Backspace);
+        QTRY_VERIFY2(screenAgrees(), qPrintable(b.text()));
+    }
+}
+
+void TestRichEditPro::blockLayoutUnderRandomEdits_data()
+{
+    QTest::addColumn<QByteArray>("tables");
+    QTest::newRow("a table among paragraphs")
+        << QByteArray("\\trowd\\cellx2000\\cellx5000\\pard\\intbl a cell\\cell another cell with more words in it\\cell\\row"
+                      "\\trowd\\cellx2000\\cellx5000\\pard\\intbl x\\cell y\\cell\\row\\pard ");
+    QTest::newRow("tables nested in tables")
+        << nestedTableRtf("outer", "a nested cell with words enough to wrap", "b", "under the nested table", "c")
+               + "Between the tables.\\par "
+               + nestedTableRtf("second outer", "x", "y y y y y y y y y y y y y y y y y y y y y y", "z", "the end");
 }
 
 void TestRichEditPro::blockLayoutUnderRandomEdits()
 {
-    // Paragraphs with a table among them.
+    QFETCH(QByteArray, tables);
+    // Paragraphs with tables among them.
     QByteArray rtf = "{\\rtf1 ";
     for (int i = 0; i < 30; ++i)
         rtf += "Line " + QByteArray::number(i) + " of the text, long enough to wrap now and then in this window.\\par ";
-    rtf += "\\trowd\\cellx2000\\cellx5000\\pard\\intbl a cell\\cell another cell with more words in it\\cell\\row"
-           "\\trowd\\cellx2000\\cellx5000\\pard\\intbl x\\cell y\\cell\\row\\pard ";
+    rtf += tables;
     for (int i = 30; i < 60; ++i)
         rtf += "Line " + QByteArray::number(i) + " of the text, long enough to wrap now and then in this window.\\par ";
     rtf += "}";
@@ -746,11 +933,15 @@ void TestRichEditPro::blockLayoutUnderRandomEdits()
     for (int step = 0; step < 400; ++step) {
         const int length = m_edit->textLength();
         const int at = rng.bounded(length + 1);
-        switch (rng.bounded(5)) {
+        switch (rng.bounded(6)) {
         case 0:
         case 1:
             m_edit->setSelection(at, 0);
             m_edit->replaceSelection(pieces.at(rng.bounded(int(pieces.size()))));
+            break;
+        case 5: // a table with a table inside, anywhere (in a cell too)
+            m_edit->setSelection(at, 0);
+            m_edit->insertRtf("{\\rtf1 " + nestedTableRtf("o", "l", "r r r r r r r r r r r r", "b", "s") + "}");
             break;
         case 2:
             m_edit->setSelection(at, qMin(rng.bounded(200), length - at));
