@@ -171,13 +171,18 @@ TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *docu
     auto *alignGroup = new QActionGroup(this);
     const struct {
         const char *name;
-        int alignment;
-    } aligns[] = {{"EditAlignLeft", 0}, {"EditCenter", 2}, {"EditAlignRight", 1}, {"EditJustify", 3}};
+        TParaAlignment alignment;
+    } aligns[] = {{"EditAlignLeft", TParaAlignment::Left},
+                  {"EditCenter", TParaAlignment::Centre},
+                  {"EditAlignRight", TParaAlignment::Right},
+                  {"EditJustify", TParaAlignment::Justify}};
     for (const auto &a : aligns) {
-        const int alignment = a.alignment;
+        const TParaAlignment alignment = a.alignment;
         alignGroup->addAction(actions->bind(QLatin1String(a.name), [this, alignment] { setAlignment(alignment); }));
     }
-    actions->bind(QStringLiteral("EditBullets"), [this] { setNumbering(m_actions->action("EditBullets")->isChecked() ? 1 : 0); });
+    actions->bind(QStringLiteral("EditBullets"), [this] {
+        setNumbering(m_actions->action("EditBullets")->isChecked() ? TNumberingStyle::Bullet : TNumberingStyle::None);
+    });
     actions->bind(QStringLiteral("EditIncrease"), [this] { stepIndent(true); });
     actions->bind(QStringLiteral("EditDecrease"), [this] { stepIndent(false); });
     // Sub- and superscript toggle: back to normal when the text already is so.
@@ -228,10 +233,12 @@ TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *docu
     m_spacing = new QMenu(window);
     const struct {
         const char *text;
-        int rule;
-    } spacings[] = {{"1.0", 0}, {"1.5", 1}, {"2.0", 2}};
+        TLineSpacingRule rule;
+    } spacings[] = {{"1.0", TLineSpacingRule::Single},
+                    {"1.5", TLineSpacingRule::OneAndHalf},
+                    {"2.0", TLineSpacingRule::Double}};
     for (const auto &sp : spacings) {
-        const int rule = sp.rule;
+        const TLineSpacingRule rule = sp.rule;
         m_spacing->addAction(QString::fromLatin1(sp.text), this, [this, rule] {
             changeParagraphs([rule](TParaAttributes &p) {
                 p.lineSpacingRule = rule;
@@ -247,10 +254,14 @@ TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *docu
     m_numbering = new QMenu(window);
     const struct {
         const char *text;
-        int numbering;
-    } numberings[] = {{"&None", 0}, {"&Bullets", 1}, {"&Arabic Numbers", 2}, {"&Letters", 3}, {"&Roman Numerals", 5}};
+        TNumberingStyle numbering;
+    } numberings[] = {{"&None", TNumberingStyle::None},
+                      {"&Bullets", TNumberingStyle::Bullet},
+                      {"&Arabic Numbers", TNumberingStyle::Arabic},
+                      {"&Letters", TNumberingStyle::LowerLetters},
+                      {"&Roman Numerals", TNumberingStyle::LowerRoman}};
     for (const auto &n : numberings) {
-        const int numbering = n.numbering;
+        const TNumberingStyle numbering = n.numbering;
         m_numbering->addAction(QString::fromLatin1(n.text), this, [this, numbering] { setNumbering(numbering); });
     }
     m_numbering->addAction(QStringLiteral("More Styles..."))->setEnabled(false);
@@ -258,17 +269,17 @@ TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *docu
     m_underline = new QMenu(window);
     const struct {
         const char *text;
-        QTextCharFormat::UnderlineStyle style;
-    } underlines[] = {{"&None", QTextCharFormat::NoUnderline},
-                      {"&Regular", QTextCharFormat::SingleUnderline},
-                      {"&Bold", QTextCharFormat::SingleUnderline},
-                      {"&Dotted", QTextCharFormat::DotLine},
-                      {"&Wave", QTextCharFormat::WaveUnderline}};
+        TUnderlineStyle style;
+    } underlines[] = {{"&None", TUnderlineStyle::None},
+                      {"&Regular", TUnderlineStyle::Single},
+                      {"&Bold", TUnderlineStyle::Thick},
+                      {"&Dotted", TUnderlineStyle::Dotted},
+                      {"&Wave", TUnderlineStyle::Wave}};
     for (const auto &u : underlines) {
         const auto style = u.style;
         m_underline->addAction(QString::fromLatin1(u.text), this, [this, style] {
             QTextCharFormat f;
-            f.setUnderlineStyle(style);
+            formatqt::setUnderline(f, style);
             changeCharacters(f);
         });
     }
@@ -377,9 +388,10 @@ void TFormatBar::refresh(TDockableForm *doc)
     m_actions->action("EditUnderLine")->setChecked(a.style & TCharAttributes::Underline);
     m_actions->action("EditStrikeOut")->setChecked(a.style & TCharAttributes::StrikeOut);
     const TParaAttributes p = doc->Editor->paraAttributes();
-    const char *const alignNames[4] = {"EditAlignLeft", "EditAlignRight", "EditCenter", "EditJustify"};
-    m_actions->action(QLatin1String(alignNames[qBound(0, p.alignment, 3)]))->setChecked(true);
-    m_actions->action("EditBullets")->setChecked(p.numbering == 1);
+    const char *const alignNames[] = {"EditAlignLeft", "EditAlignRight", "EditCenter", "EditJustify"};
+    static_assert(std::size(alignNames) == size_t(TParaAlignment::Count));
+    m_actions->action(QLatin1String(alignNames[size_t(p.alignment)]))->setChecked(true);
+    m_actions->action("EditBullets")->setChecked(p.numbering != TNumberingStyle::None);
     {
         QSignalBlocker quietName(m_fontName), quietSize(m_fontSize);
         // Text without a font of its own shows in the document's default one.
@@ -432,12 +444,12 @@ void TFormatBar::setStyleFlag(int flag, bool on)
     changeCharacters(f);
 }
 
-void TFormatBar::setAlignment(int alignment)
+void TFormatBar::setAlignment(TParaAlignment alignment)
 {
     changeParagraphs([alignment](TParaAttributes &p) { p.alignment = alignment; });
 }
 
-void TFormatBar::setNumbering(int numbering)
+void TFormatBar::setNumbering(TNumberingStyle numbering)
 {
     changeParagraphs([numbering](TParaAttributes &p) { p.numbering = numbering; });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/FormatVocabulary.h"
+
 #include <QColor>
 #include <QObject>
 
@@ -34,8 +36,8 @@ public:
     void refresh(TDockableForm *document);
 
     void setStyleFlag(int flag, bool on);
-    void setAlignment(int alignment);
-    void setNumbering(int numbering);
+    void setAlignment(TParaAlignment alignment);
+    void setNumbering(TNumberingStyle numbering);
     void setFontName(const QString &name);
     bool setFontSizeText(const QString &text);
     void setTextColor(const QColor &color);   // invalid: automatic

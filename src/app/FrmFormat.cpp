@@ -87,7 +87,7 @@ void TfrmFormat::formatPlain(TRichEditPro *editor)
     editor->replaceSelection(text);
     editor->setSelection(0, 0);
     TParaAttributes p = editor->paraAttributes();
-    p.alignment = 0;
+    p.alignment = TParaAlignment::Left;
     editor->setParaAttributes(p);
     editor->setSelection(start, length);
 }
@@ -102,7 +102,7 @@ void TfrmFormat::formatRich(TRichEditPro *editor)
 
     struct Reference {
         double left, first, spacing;
-        int spacingRule;
+        TLineSpacingRule spacingRule;
         QString font;
         int size;
     };
@@ -110,7 +110,7 @@ void TfrmFormat::formatRich(TRichEditPro *editor)
     for (QTextBlock b = doc->begin(); b.isValid() && !ref; b = b.next()) {
         editor->setSelection(b.position(), 0);
         const TParaAttributes p = editor->paraAttributes();
-        if (p.alignment != 0 || p.numbering != 0)
+        if (p.alignment != TParaAlignment::Left || p.numbering != TNumberingStyle::None)
             continue;
         QTextCursor at(b);
         at.movePosition(QTextCursor::NextCharacter);
@@ -143,7 +143,7 @@ void TfrmFormat::formatRich(TRichEditPro *editor)
             break;
         }
         case autoformat::Kind::ListItem: {
-            p.alignment = 0;
+            p.alignment = TParaAlignment::Left;
             p.leftIndent = 10;
             editor->setParaAttributes(p);
             if (textLength > 0) {

@@ -1182,22 +1182,10 @@ constexpr double kPxPerPoint = 96.0 / 72.0;
 
 namespace {
 
-constexpr QTextListFormat::Style kNumberingStyles[] = {
-    QTextListFormat::ListStyleUndefined, QTextListFormat::ListDisc,       QTextListFormat::ListDecimal,
-    QTextListFormat::ListLowerAlpha,     QTextListFormat::ListUpperAlpha, QTextListFormat::ListLowerRoman,
-    QTextListFormat::ListUpperRoman,
-};
-
-int numberingOf(const QTextBlock &block)
+TNumberingStyle numberingOf(const QTextBlock &block)
 {
     const QTextList *list = block.textList();
-    if (!list)
-        return 0;
-    const QTextListFormat::Style style = list->format().style();
-    for (int i = 2; i < 7; ++i)
-        if (kNumberingStyles[i] == style)
-            return i;
-    return 1; // every other style is a bullet
+    return list ? formatqt::numberingOf(list->format().style()) : TNumberingStyle::None;
 }
 
 } // namespace
@@ -1207,96 +1195,45 @@ TParaAttributes TRichEditPro::paraAttributes() const
     const QTextCursor cursor = textCursor();
     const QTextBlockFormat f = cursor.blockFormat();
     TParaAttributes a;
-    const Qt::Alignment al = f.alignment() & Qt::AlignHorizontal_Mask;
-    a.alignment = al & Qt::AlignRight ? 1 : al & Qt::AlignHCenter ? 2 : al & Qt::AlignJustify ? 3 : 0;
+    a.alignment = formatqt::paraAlignmentOf(f.alignment());
     // Qt keeps the left margin of all lines and the first line's offset from it.
     a.firstIndent = (f.leftMargin() + f.textIndent()) / kPxPerPoint;
     a.leftIndent = -f.textIndent() / kPxPerPoint;
     a.rightIndent = f.rightMargin() / kPxPerPoint;
     a.spaceBefore = f.topMargin() / kPxPerPoint;
     a.spaceAfter = f.bottomMargin() / kPxPerPoint;
-    switch (f.lineHeightType()) {
-    case QTextBlockFormat::ProportionalHeight:
-        if (f.lineHeight() == 150)
-            a.lineSpacingRule = 1;
-        else if (f.lineHeight() == 200)
-            a.lineSpacingRule = 2;
-        else if (f.lineHeight() != 100) {
-            a.lineSpacingRule = 5;
-            a.lineSpacing = f.lineHeight() / 100.0;
-        }
-        break;
-    case QTextBlockFormat::MinimumHeight:
-        a.lineSpacingRule = 3;
-        a.lineSpacing = f.lineHeight() / kPxPerPoint;
-        break;
-    case QTextBlockFormat::FixedHeight:
-        a.lineSpacingRule = 4;
-        a.lineSpacing = f.lineHeight() / kPxPerPoint;
-        break;
-    default:
-        break;
-    }
+    a.lineSpacingRule = formatqt::lineSpacingOf(f, &a.lineSpacing);
     a.numbering = numberingOf(cursor.block());
-    const QList<int> leaders = f.property(textprop::TabLeaders).value<QList<int>>();
-    const QList<QTextOption::Tab> tabs = f.tabPositions();
-    for (qsizetype i = 0; i < tabs.size(); ++i) {
-        TTabStop t;
-        t.position = tabs[i].position / kPxPerPoint;
-        t.alignment = tabs[i].type == QTextOption::CenterTab      ? 1
-                      : tabs[i].type == QTextOption::RightTab     ? 2
-                      : tabs[i].type == QTextOption::DelimiterTab ? 3
-                                                                  : 0;
-        t.leader = leaders.value(i, 0);
-        a.tabs << t;
-    }
+    a.tabs = formatqt::tabStopsOf(f);
     return a;
 }
 
 void TRichEditPro::setParaAttributes(const TParaAttributes &a)
 {
     QTextBlockFormat f;
-    static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
-    f.setAlignment(aligns[qBound(0, a.alignment, 3)]);
+    f.setAlignment(formatqt::toQt(a.alignment));
     f.setLeftMargin((a.firstIndent + a.leftIndent) * kPxPerPoint);
     f.setTextIndent(-a.leftIndent * kPxPerPoint);
     f.setRightMargin(a.rightIndent * kPxPerPoint);
     f.setTopMargin(a.spaceBefore * kPxPerPoint);
     f.setBottomMargin(a.spaceAfter * kPxPerPoint);
-    switch (a.lineSpacingRule) {
-    case 1: f.setLineHeight(150, QTextBlockFormat::ProportionalHeight); break;
-    case 2: f.setLineHeight(200, QTextBlockFormat::ProportionalHeight); break;
-    case 3: f.setLineHeight(a.lineSpacing * kPxPerPoint, QTextBlockFormat::MinimumHeight); break;
-    case 4: f.setLineHeight(a.lineSpacing * kPxPerPoint, QTextBlockFormat::FixedHeight); break;
-    case 5: f.setLineHeight(a.lineSpacing * 100, QTextBlockFormat::ProportionalHeight); break;
-    default: f.setLineHeight(100, QTextBlockFormat::SingleHeight); break;
-    }
-    QList<QTextOption::Tab> tabs;
-    QList<int> leaders;
-    for (const TTabStop &t : a.tabs.mid(0, TParaAttributes::MaxTabs)) {
-        static const QTextOption::TabType types[] = {QTextOption::LeftTab, QTextOption::CenterTab, QTextOption::RightTab,
-                                                     QTextOption::DelimiterTab};
-        const QTextOption::TabType type = types[qBound(0, t.alignment, 3)];
-        tabs << QTextOption::Tab(t.position * kPxPerPoint, type, type == QTextOption::DelimiterTab ? QChar(u'.') : QChar());
-        leaders << t.leader;
-    }
-    f.setTabPositions(tabs);
-    f.setProperty(textprop::TabLeaders, QVariant::fromValue(leaders));
+    formatqt::setLineSpacing(f, a.lineSpacingRule, a.lineSpacing);
+    formatqt::setTabStops(f, a.tabs.mid(0, TParaAttributes::MaxTabs));
     QTextCursor c = textCursor();
     c.beginEditBlock();
     c.mergeBlockFormat(f);
     // Numbering: the paragraphs join one list of the style, or leave theirs.
-    const int numbering = qBound(0, a.numbering, 6);
+    const TNumberingStyle numbering = fromPartNumber(partNumber(a.numbering), TNumberingStyle::None);
     QTextCursor first(document());
     first.setPosition(c.selectionStart());
     QTextBlock end = document()->findBlock(c.selectionEnd()).next();
-    if (numbering == 0) {
+    if (numbering == TNumberingStyle::None) {
         for (QTextBlock b = first.block(); b.isValid() && b != end; b = b.next())
             if (QTextList *list = b.textList())
                 list->remove(b);
     } else if (numberingOf(first.block()) != numbering) {
         QTextListFormat lf;
-        lf.setStyle(kNumberingStyles[numbering]);
+        lf.setStyle(formatqt::toQt(numbering));
         c.createList(lf);
     }
     c.endEditBlock();

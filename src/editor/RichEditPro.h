@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "FormatVocabulary.h"
 #include "TextSearch.h"
 
 #include <functional>
@@ -20,34 +21,18 @@ class TEditorTextItem;
 // Paragraph attributes as the program speaks of them: the first-line indent
 // from the formatting rectangle's left edge, the left indent of the other
 // lines relative to it, the right indent from the right edge, all in points.
-struct TTabStop
-{
-    double position = 0; // points
-    int alignment = 0;   // 0 left, 1 centre, 2 right, 3 decimal
-    int leader = 0;      // 0 none, 1 dots, 2 hyphens, 3 underline, 4 thick, 5 equals
-
-    bool operator==(const TTabStop &o) const
-    {
-        return position == o.position && alignment == o.alignment && leader == o.leader;
-    }
-};
-
 struct TParaAttributes
 {
     static constexpr int MaxTabs = 64; // a paragraph holds at least 32
 
-    int alignment = 0; // 0 left, 1 right, 2 centre, 3 justify
+    TParaAlignment alignment = TParaAlignment::Left;
     double firstIndent = 0;
     double leftIndent = 0;
     double rightIndent = 0;
     double spaceBefore = 0, spaceAfter = 0;
-    // 0 single, 1 one and a half, 2 double, 3 at least (points), 4 exactly
-    // (points), 5 multiple (lines)
-    int lineSpacingRule = 0;
-    double lineSpacing = 0;
-    // 0 none, 1 bullet, 2 arabic, 3 lower-case letters, 4 upper-case letters,
-    // 5 lower-case roman, 6 upper-case roman
-    int numbering = 0;
+    TLineSpacingRule lineSpacingRule = TLineSpacingRule::Single;
+    double lineSpacing = 0; // points, or lines for Multiple
+    TNumberingStyle numbering = TNumberingStyle::None;
     QList<TTabStop> tabs;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FormatVocabulary.h"
+
 #include <QByteArrayView>
 
 // The control words the reader acts on, one sorted table from name to
@@ -10,12 +12,14 @@ enum class RtfKind {
     Toggle,      // no parameter or a non-zero one turns it on, 0 turns it off
     Value,       // takes a numeric parameter
     Symbol,      // stands for a character or a break
+    Underline,   // a toggle that sets the underline type of its value (a TUnderlineStyle)
 };
 
 // X(keyword, kind) for words whose name is the enum name; XN(keyword, "name",
-// kind) where the RTF name is a C++ keyword. Kept in strcmp order: the
-// lookup is a binary search, and a test checks the order.
-#define QUILLORA_RTF_KEYWORDS(X, XN) \
+// kind) where the RTF name is a C++ keyword; XV(keyword, kind, value) for
+// words that carry their value. Kept in strcmp order: the lookup is a
+// binary search, and a test checks the order.
+#define QUILLORA_RTF_KEYWORDS(X, XN, XV) \
     X(ansi, Flag) X(ansicpg, Value) X(author, Destination) X(b, Toggle) X(background, Destination) \
     X(bin, Value) X(bkmkend, Destination) X(bkmkstart, Destination) X(blue, Value) X(brdrw, Value) \
     X(bullet, Symbol) X(buptim, Destination) X(caps, Toggle) X(cb, Value) X(cbpat, Value) X(cell, Symbol) \
@@ -59,19 +63,38 @@ enum class RtfKind {
     XN(template_, "template", Destination) X(themedata, Destination) X(title, Destination) X(tldot, Flag) \
     X(tleq, Flag) X(tlhyph, Flag) X(tlmdot, Flag) X(tlth, Flag) X(tlul, Flag) X(tqc, Flag) X(tqdec, Flag) \
     X(tqr, Flag) X(trgaph, Value) X(trleft, Value) X(trowd, Flag) X(tx, Value) X(txe, Destination) X(u, Value) \
-    X(uc, Value) X(ul, Toggle) X(uld, Toggle) X(uldash, Toggle) X(uldashd, Toggle) X(uldashdd, Toggle) \
-    X(uldb, Toggle) X(ulhwave, Toggle) X(ulldash, Toggle) X(ulnone, Flag) X(ulth, Toggle) X(ulthd, Toggle) \
-    X(ulthdash, Toggle) X(ulthdashd, Toggle) X(ulthdashdd, Toggle) X(ulthldash, Toggle) X(ululdbwave, Toggle) \
-    X(ulw, Toggle) X(ulwave, Toggle) X(up, Value) X(userprops, Destination) X(v, Toggle) X(wbitmap, Value) \
+    X(uc, Value) \
+    XV(ul, Underline, int(TUnderlineStyle::Single)) \
+    XV(uld, Underline, int(TUnderlineStyle::Dotted)) \
+    XV(uldash, Underline, int(TUnderlineStyle::Dash)) \
+    XV(uldashd, Underline, int(TUnderlineStyle::DashDot)) \
+    XV(uldashdd, Underline, int(TUnderlineStyle::DashDotDot)) \
+    XV(uldb, Underline, int(TUnderlineStyle::Double)) \
+    XV(ulhair, Underline, int(TUnderlineStyle::Hairline)) \
+    XV(ulhwave, Underline, int(TUnderlineStyle::HeavyWave)) \
+    XV(ulldash, Underline, int(TUnderlineStyle::LongDash)) \
+    XV(ulnone, Underline, int(TUnderlineStyle::None)) \
+    XV(ulth, Underline, int(TUnderlineStyle::Thick)) \
+    XV(ulthd, Underline, int(TUnderlineStyle::ThickDotted)) \
+    XV(ulthdash, Underline, int(TUnderlineStyle::ThickDash)) \
+    XV(ulthdashd, Underline, int(TUnderlineStyle::ThickDashDot)) \
+    XV(ulthdashdd, Underline, int(TUnderlineStyle::ThickDashDotDot)) \
+    XV(ulthldash, Underline, int(TUnderlineStyle::ThickLongDash)) \
+    XV(ululdbwave, Underline, int(TUnderlineStyle::DoubleWave)) \
+    XV(ulw, Underline, int(TUnderlineStyle::Words)) \
+    XV(ulwave, Underline, int(TUnderlineStyle::Wave)) \
+    X(up, Value) X(userprops, Destination) X(v, Toggle) X(wbitmap, Value) \
     X(wmetafile, Value) X(xe, Destination) X(xmlnstbl, Destination) X(zwbo, Symbol) X(zwj, Symbol) \
     X(zwnbo, Symbol) X(zwnj, Symbol)
 
 enum class RtfKeyword {
 #define QUILLORA_RTF_ENUM(name, kind) name,
 #define QUILLORA_RTF_ENUM_N(name, text, kind) name,
-    QUILLORA_RTF_KEYWORDS(QUILLORA_RTF_ENUM, QUILLORA_RTF_ENUM_N)
+#define QUILLORA_RTF_ENUM_V(name, kind, value) name,
+    QUILLORA_RTF_KEYWORDS(QUILLORA_RTF_ENUM, QUILLORA_RTF_ENUM_N, QUILLORA_RTF_ENUM_V)
 #undef QUILLORA_RTF_ENUM
 #undef QUILLORA_RTF_ENUM_N
+#undef QUILLORA_RTF_ENUM_V
     Count
 };
 
@@ -80,10 +103,19 @@ struct RtfControlWord
     const char *name;
     RtfKeyword keyword;
     RtfKind kind;
+    int value = 0;
 };
 
 // The entry for a control word, or nullptr for a word the reader skips.
 const RtfControlWord *lookupControlWord(QByteArrayView name);
+
+// The word that sets an underline type (ul for Single ...).
+QByteArrayView underlineWord(TUnderlineStyle underline);
+
+// List numbers (\levelnfc) and the numbering styles they stand for;
+// every number without a style of its own is a bullet.
+TNumberingStyle numberingOfNfc(int nfc);
+int nfcOf(TNumberingStyle numbering);
 
 // The table in order, for tests that check it stays sorted.
 const RtfControlWord *controlWordTable(int *count);

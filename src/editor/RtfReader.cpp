@@ -1,5 +1,6 @@
 #include "RtfReader.h"
 
+#include "FormatVocabulary.h"
 #include "RtfControlWords.h"
 #include "RtfRanges.h"
 #include "RtfTokenizer.h"
@@ -53,7 +54,7 @@ struct CharProps
     int halfPoints = 24;
     bool bold = false;
     bool italic = false;
-    QByteArray underline; // RTF underline word, empty for none
+    TUnderlineStyle underline = TUnderlineStyle::None;
     bool strike = false;
     bool doubleStrike = false;
     int fg = -1; // colour table index, -1 automatic
@@ -79,26 +80,19 @@ struct CharProps
     bool operator!=(const CharProps &o) const { return !(*this == o); }
 };
 
-struct TabStop
-{
-    int twips;
-    int align; // 0 left, 1 centre, 2 right, 3 decimal
-    int leader;
-};
-
 struct ParaProps
 {
-    int align = 0; // 0 left, 1 right, 2 centre, 3 justify
+    TParaAlignment align = TParaAlignment::Left;
     int li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
     bool slmult = false;
-    QList<TabStop> tabs;
-    int nextTabAlign = 0;
-    int nextTabLeader = 0;
+    QList<TTabStop> tabs;
+    TTabAlignment nextTabAlign = TTabAlignment::tbaLeft;
+    TTabLeader nextTabLeader = TTabLeader::tblNone;
     bool keep = false, keepNext = false, pageBefore = false;
     bool intbl = false;
     int itap = -1; // -1 when the paragraph did not say
     int ls = 0, ilvl = 0;
-    int pnKind = 0; // 0 none, else a QTextListFormat::Style
+    TNumberingStyle pnKind = TNumberingStyle::None;
     int pnLevel = 0;
     int pnStart = 1;
     int shading = -1;
@@ -191,14 +185,7 @@ struct OpenTable
 
 QTextListFormat::Style styleForNfc(int nfc)
 {
-    switch (nfc) {
-    case 0: return QTextListFormat::ListDecimal;
-    case 1: return QTextListFormat::ListUpperRoman;
-    case 2: return QTextListFormat::ListLowerRoman;
-    case 3: return QTextListFormat::ListUpperAlpha;
-    case 4: return QTextListFormat::ListLowerAlpha;
-    default: return QTextListFormat::ListDisc;
-    }
+    return formatqt::toQt(numberingOfNfc(nfc));
 }
 
 // The target of a HYPERLINK field instruction: its first argument, or
@@ -633,25 +620,8 @@ public:
             f.setFontWeight(QFont::Bold);
         if (p.italic)
             f.setFontItalic(true);
-        if (!p.underline.isEmpty()) {
-            QTextCharFormat::UnderlineStyle style = QTextCharFormat::SingleUnderline;
-            if (p.underline.contains("wave"))
-                style = QTextCharFormat::WaveUnderline;
-            else if (p.underline == "uld")
-                style = QTextCharFormat::DotLine;
-            else if (p.underline.endsWith("dashdd"))
-                style = QTextCharFormat::DashDotDotLine;
-            else if (p.underline.endsWith("dashd"))
-                style = QTextCharFormat::DashDotLine;
-            else if (p.underline.contains("dash"))
-                style = QTextCharFormat::DashUnderline;
-            f.setUnderlineStyle(style);
-            // Kinds Qt can draw are its styles; the others (double, thick,
-            // words only ...) keep their RTF word for writing back.
-            static const QByteArray kQtKinds[] = {"ul", "uld", "uldash", "uldashd", "uldashdd", "ulwave"};
-            if (std::find(std::begin(kQtKinds), std::end(kQtKinds), p.underline) == std::end(kQtKinds))
-                f.setProperty(textprop::UnderlineKind, QString::fromLatin1(p.underline));
-        }
+        if (p.underline != TUnderlineStyle::None)
+            formatqt::setUnderline(f, p.underline);
         if (p.strike || p.doubleStrike)
             f.setFontStrikeOut(true);
         if (p.doubleStrike)
@@ -712,12 +682,7 @@ public:
     QTextBlockFormat blockFormat(const ParaProps &p) const
     {
         QTextBlockFormat f;
-        switch (p.align) {
-        case 1: f.setAlignment(Qt::AlignRight); break;
-        case 2: f.setAlignment(Qt::AlignHCenter); break;
-        case 3: f.setAlignment(Qt::AlignJustify); break;
-        default: f.setAlignment(Qt::AlignLeft); break;
-        }
+        f.setAlignment(formatqt::toQt(p.align));
         using textprop::pxPerTwip;
         if (p.li)
             f.setLeftMargin(p.li * pxPerTwip);
@@ -737,26 +702,8 @@ public:
             else
                 f.setLineHeight(-p.sl * pxPerTwip, QTextBlockFormat::FixedHeight);
         }
-        if (!p.tabs.isEmpty()) {
-            QList<QTextOption::Tab> tabs;
-            QList<int> leaders;
-            bool anyLeader = false;
-            for (const TabStop &t : p.tabs) {
-                QTextOption::TabType type = QTextOption::LeftTab;
-                if (t.align == 1)
-                    type = QTextOption::CenterTab;
-                else if (t.align == 2)
-                    type = QTextOption::RightTab;
-                else if (t.align == 3)
-                    type = QTextOption::DelimiterTab;
-                tabs << QTextOption::Tab(t.twips * pxPerTwip, type, type == QTextOption::DelimiterTab ? QChar(u'.') : QChar());
-                leaders << t.leader;
-                anyLeader = anyLeader || t.leader;
-            }
-            f.setTabPositions(tabs);
-            if (anyLeader)
-                f.setProperty(textprop::TabLeaders, QVariant::fromValue(leaders));
-        }
+        if (!p.tabs.isEmpty())
+            formatqt::setTabStops(f, p.tabs);
         if (p.keep)
             f.setNonBreakableLines(true);
         if (p.keepNext)
@@ -802,12 +749,12 @@ public:
             key = (quint64(1) << 63) | (quint64(quint32(p.ls)) << 8) | quint64(level);
             return true;
         }
-        if (p.pnKind) {
-            fmt.setStyle(QTextListFormat::Style(p.pnKind));
+        if (p.pnKind != TNumberingStyle::None) {
+            fmt.setStyle(formatqt::toQt(p.pnKind));
             fmt.setProperty(textprop::ListStart, p.pnStart);
             fmt.setIndent(qBound(1, p.pnLevel, 9));
-            key = (quint64(quint32(-p.pnKind)) << 8) | quint64(p.pnLevel);
-            fmt.setProperty(textprop::ListOverride, -p.pnKind);
+            key = (quint64(quint32(-int(p.pnKind))) << 8) | quint64(p.pnLevel);
+            fmt.setProperty(textprop::ListOverride, -int(p.pnKind));
             fmt.setProperty(textprop::ListLevel, qBound(1, p.pnLevel, 9) - 1);
             return true;
         }
@@ -1268,7 +1215,7 @@ public:
         case K::pn:
             cur.dest = Dest::PnProps;
             cur.pnOwner = true;
-            cur.para.pnKind = 0;
+            cur.para.pnKind = TNumberingStyle::None;
             cur.para.pnLevel = 0;
             cur.para.pnStart = 1;
             break;
@@ -1388,6 +1335,10 @@ public:
         switch (cw->kind) {
         case RtfKind::Symbol: symbol(cw->keyword); break;
         case RtfKind::Toggle: toggle(cw->keyword, !t.hasParam || t.param != 0); break;
+        case RtfKind::Underline:
+            flushBytes();
+            cur.chr.underline = !t.hasParam || t.param != 0 ? TUnderlineStyle(cw->value) : TUnderlineStyle::None;
+            break;
         case RtfKind::Flag: flag(cw->keyword); break;
         case RtfKind::Value: value(cw->keyword, t.hasParam ? t.param : 0, t.hasParam); break;
         default: break;
@@ -1485,23 +1436,6 @@ public:
         case K::scaps: c.caps = on ? 2 : 0; break;
         case K::outl: c.outline = on; break;
         case K::shad: c.shadow = on; break;
-        case K::ul: c.underline = on ? QByteArray("ul") : QByteArray(); break;
-        case K::uld: c.underline = on ? QByteArray("uld") : QByteArray(); break;
-        case K::uldash: c.underline = on ? QByteArray("uldash") : QByteArray(); break;
-        case K::uldashd: c.underline = on ? QByteArray("uldashd") : QByteArray(); break;
-        case K::uldashdd: c.underline = on ? QByteArray("uldashdd") : QByteArray(); break;
-        case K::uldb: c.underline = on ? QByteArray("uldb") : QByteArray(); break;
-        case K::ulhwave: c.underline = on ? QByteArray("ulhwave") : QByteArray(); break;
-        case K::ulldash: c.underline = on ? QByteArray("ulldash") : QByteArray(); break;
-        case K::ulth: c.underline = on ? QByteArray("ulth") : QByteArray(); break;
-        case K::ulthd: c.underline = on ? QByteArray("ulthd") : QByteArray(); break;
-        case K::ulthdash: c.underline = on ? QByteArray("ulthdash") : QByteArray(); break;
-        case K::ulthdashd: c.underline = on ? QByteArray("ulthdashd") : QByteArray(); break;
-        case K::ulthdashdd: c.underline = on ? QByteArray("ulthdashdd") : QByteArray(); break;
-        case K::ulthldash: c.underline = on ? QByteArray("ulthldash") : QByteArray(); break;
-        case K::ululdbwave: c.underline = on ? QByteArray("ululdbwave") : QByteArray(); break;
-        case K::ulw: c.underline = on ? QByteArray("ulw") : QByteArray(); break;
-        case K::ulwave: c.underline = on ? QByteArray("ulwave") : QByteArray(); break;
         default: break;
         }
     }
@@ -1518,7 +1452,8 @@ public:
             break;
         }
         case K::pard: {
-            const int pn = p.pnKind, pnLevel = p.pnLevel, pnStart = p.pnStart;
+            const TNumberingStyle pn = p.pnKind;
+            const int pnLevel = p.pnLevel, pnStart = p.pnStart;
             p = ParaProps();
             // \pard inside a {\pn} group must not drop what the group sets up.
             if (cur.dest == Dest::PnProps) {
@@ -1528,27 +1463,26 @@ public:
             }
             break;
         }
-        case K::ql: p.align = 0; break;
-        case K::qr: p.align = 1; break;
-        case K::qc: p.align = 2; break;
-        case K::qj: p.align = 3; break;
+        case K::ql: p.align = TParaAlignment::Left; break;
+        case K::qr: p.align = TParaAlignment::Right; break;
+        case K::qc: p.align = TParaAlignment::Centre; break;
+        case K::qj: p.align = TParaAlignment::Justify; break;
         case K::keep: p.keep = true; break;
         case K::keepn: p.keepNext = true; break;
         case K::pagebb: p.pageBefore = true; break;
         case K::intbl: p.intbl = true; break;
-        case K::tqr: p.nextTabAlign = 2; break;
-        case K::tqc: p.nextTabAlign = 1; break;
-        case K::tqdec: p.nextTabAlign = 3; break;
-        case K::tldot: p.nextTabLeader = textprop::LeaderDots; break;
-        case K::tlhyph: p.nextTabLeader = textprop::LeaderHyphens; break;
-        case K::tlul: p.nextTabLeader = textprop::LeaderUnderline; break;
-        case K::tlth: p.nextTabLeader = textprop::LeaderThick; break;
-        case K::tleq: p.nextTabLeader = textprop::LeaderEquals; break;
-        case K::tlmdot: p.nextTabLeader = textprop::LeaderMiddleDots; break;
+        case K::tqr: p.nextTabAlign = TTabAlignment::tbaRight; break;
+        case K::tqc: p.nextTabAlign = TTabAlignment::tbaCenter; break;
+        case K::tqdec: p.nextTabAlign = TTabAlignment::tbaDecimal; break;
+        case K::tldot: p.nextTabLeader = TTabLeader::tblDotted; break;
+        case K::tlhyph: p.nextTabLeader = TTabLeader::tblDashed; break;
+        case K::tlul: p.nextTabLeader = TTabLeader::tblUnderlined; break;
+        case K::tlth: p.nextTabLeader = TTabLeader::tblThick; break;
+        case K::tleq: p.nextTabLeader = TTabLeader::tblDouble; break;
+        case K::tlmdot: p.nextTabLeader = TTabLeader::tblMiddleDots; break;
         case K::sub: cur.chr.vertical = 1; break;
         case K::super: cur.chr.vertical = 2; break;
         case K::nosupersub: cur.chr.vertical = 0; cur.chr.raise = 0; break;
-        case K::ulnone: cur.chr.underline.clear(); break;
         case K::ansi: ansiCodePage = 1252; break;
         case K::mac: ansiCodePage = 10000; break;
         case K::pc: ansiCodePage = 437; break;
@@ -1559,14 +1493,14 @@ public:
         case K::clmrg: rowDef().pendingH = 2; break;
         case K::clvmgf: rowDef().pendingV = 1; break;
         case K::clvmrg: rowDef().pendingV = 2; break;
-        case K::pnlvlblt: p.pnKind = QTextListFormat::ListDisc; p.pnLevel = 1; break;
-        case K::pnlvlbody: if (!p.pnKind) p.pnKind = QTextListFormat::ListDecimal; p.pnLevel = 1; break;
+        case K::pnlvlblt: p.pnKind = TNumberingStyle::Bullet; p.pnLevel = 1; break;
+        case K::pnlvlbody: if (p.pnKind == TNumberingStyle::None) p.pnKind = TNumberingStyle::Arabic; p.pnLevel = 1; break;
         case K::pnlvlcont: break;
-        case K::pndec: p.pnKind = QTextListFormat::ListDecimal; break;
-        case K::pnucltr: p.pnKind = QTextListFormat::ListUpperAlpha; break;
-        case K::pnlcltr: p.pnKind = QTextListFormat::ListLowerAlpha; break;
-        case K::pnucrm: p.pnKind = QTextListFormat::ListUpperRoman; break;
-        case K::pnlcrm: p.pnKind = QTextListFormat::ListLowerRoman; break;
+        case K::pndec: p.pnKind = TNumberingStyle::Arabic; break;
+        case K::pnucltr: p.pnKind = TNumberingStyle::UpperLetters; break;
+        case K::pnlcltr: p.pnKind = TNumberingStyle::LowerLetters; break;
+        case K::pnucrm: p.pnKind = TNumberingStyle::UpperRoman; break;
+        case K::pnlcrm: p.pnKind = TNumberingStyle::LowerRoman; break;
         default: break;
         }
     }
@@ -1631,9 +1565,10 @@ public:
         case K::tx:
         case K::tb:
             if (p.tabs.size() < 64)
-                p.tabs << TabStop{rtfrange::twips(v), kw == K::tb ? 0 : p.nextTabAlign, p.nextTabLeader};
-            p.nextTabAlign = 0;
-            p.nextTabLeader = 0;
+                p.tabs << TTabStop{rtfrange::twips(v) / 20.0, kw == K::tb ? TTabAlignment::tbaWordBar : p.nextTabAlign,
+                                   p.nextTabLeader};
+            p.nextTabAlign = TTabAlignment::tbaLeft;
+            p.nextTabLeader = TTabLeader::tblNone;
             break;
         case K::itap: p.itap = qBound(0, v, 32); break;
         case K::ls:

@@ -1,6 +1,8 @@
 #include "RtfWriter.h"
 
+#include "FormatVocabulary.h"
 #include "PlainText.h"
+#include "RtfControlWords.h"
 #include "RtfRanges.h"
 #include "TextProperties.h"
 #include "common/CodePage.h"
@@ -34,14 +36,7 @@ QByteArray num(int v)
 
 int nfcForStyle(QTextListFormat::Style s)
 {
-    switch (s) {
-    case QTextListFormat::ListDecimal: return 0;
-    case QTextListFormat::ListUpperRoman: return 1;
-    case QTextListFormat::ListLowerRoman: return 2;
-    case QTextListFormat::ListUpperAlpha: return 3;
-    case QTextListFormat::ListLowerAlpha: return 4;
-    default: return 23;
-    }
+    return nfcOf(formatqt::numberingOf(s));
 }
 
 QString bulletFor(QTextListFormat::Style s)
@@ -224,19 +219,10 @@ public:
             p += "\\b";
         if (f.fontItalic())
             p += "\\i";
-        const QString kind = f.property(textprop::UnderlineKind).toString();
-        if (!kind.isEmpty()) {
+        const TUnderlineStyle underline = formatqt::underlineOf(f);
+        if (underline != TUnderlineStyle::None) {
             p += '\\';
-            p += kind.toLatin1();
-        } else if (f.underlineStyle() != QTextCharFormat::NoUnderline || f.fontUnderline()) {
-            switch (f.underlineStyle()) {
-            case QTextCharFormat::DashUnderline: p += "\\uldash"; break;
-            case QTextCharFormat::DotLine: p += "\\uld"; break;
-            case QTextCharFormat::DashDotLine: p += "\\uldashd"; break;
-            case QTextCharFormat::DashDotDotLine: p += "\\uldashdd"; break;
-            case QTextCharFormat::WaveUnderline: p += "\\ulwave"; break;
-            default: p += "\\ul"; break;
-            }
+            p += underlineWord(underline);
         }
         if (f.property(textprop::DoubleStrike).toBool())
             p += "\\striked1";
@@ -285,15 +271,9 @@ public:
             if (tableLevel > 1)
                 p += "\\itap" + num(tableLevel);
         }
-        const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
-        if (a & Qt::AlignRight)
-            p += "\\qr";
-        else if (a & Qt::AlignHCenter)
-            p += "\\qc";
-        else if (a & Qt::AlignJustify)
-            p += "\\qj";
-        else
-            p += "\\ql";
+        static constexpr const char *kAlignments[] = {"\\ql", "\\qr", "\\qc", "\\qj"};
+        static_assert(std::size(kAlignments) == size_t(TParaAlignment::Count));
+        p += kAlignments[size_t(formatqt::paraAlignmentOf(f.alignment()))];
         if (f.leftMargin() != 0)
             p += "\\li" + num(twips(f.leftMargin()));
         if (f.rightMargin() != 0)
@@ -318,25 +298,16 @@ public:
         default:
             break;
         }
-        const QList<QTextOption::Tab> tabs = f.tabPositions();
-        const QList<int> leaders = f.property(textprop::TabLeaders).value<QList<int>>();
-        for (qsizetype i = 0; i < tabs.size(); ++i) {
-            switch (tabs[i].type) {
-            case QTextOption::CenterTab: p += "\\tqc"; break;
-            case QTextOption::RightTab: p += "\\tqr"; break;
-            case QTextOption::DelimiterTab: p += "\\tqdec"; break;
-            default: break;
-            }
-            switch (leaders.value(i, 0)) {
-            case textprop::LeaderDots: p += "\\tldot"; break;
-            case textprop::LeaderHyphens: p += "\\tlhyph"; break;
-            case textprop::LeaderUnderline: p += "\\tlul"; break;
-            case textprop::LeaderThick: p += "\\tlth"; break;
-            case textprop::LeaderEquals: p += "\\tleq"; break;
-            case textprop::LeaderMiddleDots: p += "\\tlmdot"; break;
-            default: break;
-            }
-            p += "\\tx" + num(twips(tabs[i].position));
+        // A bar tab is its position alone; the others say their kind and leader first.
+        static constexpr const char *kTabKinds[] = {"", "\\tqc", "\\tqr", "\\tqdec", ""};
+        static_assert(std::size(kTabKinds) == size_t(TTabAlignment::Count));
+        static constexpr const char *kLeaders[] = {"", "\\tldot", "\\tlhyph", "\\tlul", "\\tlth", "\\tleq", "\\tlmdot"};
+        static_assert(std::size(kLeaders) == size_t(TTabLeader::Count));
+        for (const TTabStop &t : formatqt::tabStopsOf(f)) {
+            p += kTabKinds[size_t(t.alignment)];
+            p += kLeaders[size_t(t.leader)];
+            p += (t.alignment == TTabAlignment::tbaWordBar ? "\\tb" : "\\tx")
+                 + num(rtfrange::twipsOf(t.position * 20));
         }
         if (f.nonBreakableLines())
             p += "\\keep";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FormatVocabulary.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,8 +12,6 @@
 // gestures as presses, moves and releases at ruler coordinates. The ruler
 // widget paints from it and feeds it the mouse; the document window listens
 // to its events. Positions are pixels from the ruler's left edge.
-enum class TTabAlignment { tbaLeft, tbaCenter, tbaRight, tbaDecimal, tbaWordBar };
-enum class TTabLeader { tblNone, tblDotted, tblDashed, tblUnderlined, tblThick, tblDouble };
 
 struct TTab
 {

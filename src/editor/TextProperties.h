@@ -9,7 +9,7 @@ namespace textprop {
 
 enum : int {
     // Character formats
-    UnderlineKind = QTextFormat::UserProperty + 1, // RTF underline word ("uldb", "ulwave" ...), empty for none
+    UnderlineKind = QTextFormat::UserProperty + 1, // int: the TUnderlineStyle when Qt's style cannot tell it, else 0
     Protected,                                      // bool: typing into it is refused
     Hidden,                                         // bool: hidden text (\v)
     RaiseHalfPoints,                                // int: \up (positive) or \dn (negative)
@@ -17,8 +17,9 @@ enum : int {
     FontCharset,                                    // int: the font's \fcharset
     FontFamilyKind,                                 // QString: "roman", "swiss" ... of the font table
     // Block formats
-    TabLeaders = QTextFormat::UserProperty + 40, // QList<int>: leader per tab stop (0 none, 1 dots ...)
+    TabLeaders = QTextFormat::UserProperty + 40, // QList<int>: the TTabLeader of each tab stop
     KeepWithNext,                                 // bool: \keepn
+    TabBars,                                      // QList<int>: the tab stops that are bar tabs
     // List formats
     ListStart = QTextFormat::UserProperty + 50, // int: the first number of a numbered list
     ListTemplate,                               // QString: the level text; characters 0-8 stand for level numbers
@@ -30,9 +31,6 @@ enum : int {
     PictureMetaMapping,                           // int: \wmetafileN mapping mode
     PictureSourceSize,                            // QSize: \picw \pich as the file stated them
 };
-
-// Tab leaders, as RTF names them.
-enum TabLeader { LeaderNone = 0, LeaderDots, LeaderHyphens, LeaderUnderline, LeaderThick, LeaderEquals, LeaderMiddleDots };
 
 // Twips and points to the document's layout units (pixels at 96 dpi).
 constexpr double pxPerTwip = 96.0 / 1440.0;

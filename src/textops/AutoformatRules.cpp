@@ -4,14 +4,14 @@
 
 namespace autoformat {
 
-Kind kindOf(int alignment, int numbering)
+Kind kindOf(TParaAlignment alignment, TNumberingStyle numbering)
 {
-    if (numbering != 0)
+    if (numbering != TNumberingStyle::None)
         return Kind::ListItem;
     switch (alignment) {
-    case 0:
-    case 3: return Kind::Body;
-    case 2: return Kind::Heading;
+    case TParaAlignment::Left:
+    case TParaAlignment::Justify: return Kind::Body;
+    case TParaAlignment::Centre: return Kind::Heading;
     default: return Kind::Other;
     }
 }

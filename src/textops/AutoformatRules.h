@@ -1,13 +1,14 @@
 #pragma once
 
+#include "editor/FormatVocabulary.h"
+
 // The rules of Autoformat's rich-text mode that need no editor.
 namespace autoformat {
 
 enum class Kind { Body, ListItem, Heading, Other };
 
-// By the paragraph's alignment (0 left, 1 right, 2 centre, 3 justify) and
-// numbering (0 none).
-Kind kindOf(int alignment, int numbering);
+// By the paragraph's alignment and numbering.
+Kind kindOf(TParaAlignment alignment, TNumberingStyle numbering);
 
 // A heading's size: one and a half times its own when that is not larger
 // than the reference, rounded to a whole point with halves to the even one

@@ -88,16 +88,16 @@ private slots:
         const QByteArray before = doc()->Editor->saveToData(TRichEditPro::SF_RTF);
         TDockableForm::UpdatingControls = true;
         action("EditItalic")->trigger();
-        m_form->formatBar()->setAlignment(2);
+        m_form->formatBar()->setAlignment(TParaAlignment::Centre);
         m_form->formatBar()->setFontName("Liberation Mono");
         TDockableForm::UpdatingControls = false;
         QCOMPARE(doc()->Editor->saveToData(TRichEditPro::SF_RTF), before);
 
         // Alignment and bullets from their keys and buttons.
         QTest::keyClick(doc()->Editor, Qt::Key_E, Qt::ControlModifier);
-        QCOMPARE(doc()->Editor->paraAttributes().alignment, 2);
+        QCOMPARE(doc()->Editor->paraAttributes().alignment, TParaAlignment::Centre);
         action("EditBullets")->trigger();
-        QCOMPARE(doc()->Editor->paraAttributes().numbering, 1);
+        QCOMPARE(doc()->Editor->paraAttributes().numbering, TNumberingStyle::Bullet);
     }
 
     void windowStyles()
@@ -409,12 +409,12 @@ private slots:
         QCOMPARE(chars(2).size, 14.0); // already larger: only bold
         QVERIFY(chars(2).style & TCharAttributes::Bold);
         const TParaAttributes item = paragraph(3);
-        QCOMPARE(item.numbering, 1);
-        QCOMPARE(item.alignment, 0);
+        QCOMPARE(item.numbering, TNumberingStyle::Bullet);
+        QCOMPARE(item.alignment, TParaAlignment::Left);
         QCOMPARE(item.leftIndent, 10.0);
         QVERIFY(chars(3).style & TCharAttributes::Italic);
         const TParaAttributes justified = paragraph(4);
-        QCOMPARE(justified.alignment, 3);
+        QCOMPARE(justified.alignment, TParaAlignment::Justify);
         QCOMPARE(justified.leftIndent, body.leftIndent);
         QCOMPARE(justified.firstIndent, body.firstIndent);
         QCOMPARE(chars(4).name, chars(1).name);

@@ -109,7 +109,7 @@ private slots:
         para.firstIndent = 18;
         para.leftIndent = 18;
         para.rightIndent = 36;
-        para.tabs = {TTabStop{72, 0, 0}, TTabStop{144, 2, 1}};
+        para.tabs = {TTabStop{72, TTabAlignment::tbaLeft, TTabLeader::tblNone}, TTabStop{144, TTabAlignment::tbaRight, TTabLeader::tblDotted}};
         editor->setParaAttributes(para);
         m_form->selectionChanged();
 

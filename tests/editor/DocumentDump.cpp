@@ -1,6 +1,8 @@
 #include "DocumentDump.h"
 
+#include "editor/FormatVocabulary.h"
 #include "editor/PlainText.h"
+#include "editor/RtfControlWords.h"
 #include "editor/TextProperties.h"
 
 #include <QTextBlock>
@@ -32,9 +34,9 @@ QString charDump(const QTextCharFormat &f)
         p << QStringLiteral("i");
     if (f.underlineStyle() != QTextCharFormat::NoUnderline)
         p << QStringLiteral("u%1").arg(int(f.underlineStyle()));
-    const QString kind = f.property(textprop::UnderlineKind).toString();
-    if (!kind.isEmpty())
-        p << kind;
+    const int kind = f.intProperty(textprop::UnderlineKind);
+    if (kind > 0)
+        p << QString::fromLatin1(underlineWord(TUnderlineStyle(kind)));
     if (f.fontStrikeOut())
         p << QStringLiteral("strike");
     if (f.property(textprop::DoubleStrike).toBool())

@@ -560,39 +560,39 @@ void TestRichEditPro::paragraphAttributes()
     m_edit->setText(QStringLiteral("one\r\ntwo"));
     m_edit->setSelection(0, 5); // touches both paragraphs
     TParaAttributes a;
-    a.alignment = 2;
+    a.alignment = TParaAlignment::Centre;
     a.firstIndent = 36;  // half an inch from the edge
     a.leftIndent = -18;  // the other lines hang out
     a.rightIndent = 9;
-    a.tabs = {TTabStop{72, 0, 0}, TTabStop{144, 2, 1}};
-    a.lineSpacingRule = 4;
+    a.tabs = {TTabStop{72, TTabAlignment::tbaLeft, TTabLeader::tblNone}, TTabStop{144, TTabAlignment::tbaRight, TTabLeader::tblDotted}};
+    a.lineSpacingRule = TLineSpacingRule::Exactly;
     a.lineSpacing = 18;
-    a.numbering = 2;
+    a.numbering = TNumberingStyle::Arabic;
     m_edit->setParaAttributes(a);
     const QTextBlockFormat second = m_edit->document()->lastBlock().blockFormat();
     QCOMPARE(second.leftMargin(), 24.0);  // (36 - 18) pt at 96 dpi
     QCOMPARE(second.textIndent(), 24.0);  // the first line starts 18 pt further right
     m_edit->setSelection(6, 0);
     const TParaAttributes back = m_edit->paraAttributes();
-    QCOMPARE(back.alignment, 2);
+    QCOMPARE(back.alignment, TParaAlignment::Centre);
     QCOMPARE(back.firstIndent, 36.0);
     QCOMPARE(back.leftIndent, -18.0);
     QCOMPARE(back.rightIndent, 9.0);
-    QCOMPARE(back.tabs, (QList<TTabStop>{TTabStop{72, 0, 0}, TTabStop{144, 2, 1}}));
-    QCOMPARE(back.lineSpacingRule, 4);
+    QCOMPARE(back.tabs, (QList<TTabStop>{TTabStop{72, TTabAlignment::tbaLeft, TTabLeader::tblNone}, TTabStop{144, TTabAlignment::tbaRight, TTabLeader::tblDotted}}));
+    QCOMPARE(back.lineSpacingRule, TLineSpacingRule::Exactly);
     QCOMPARE(back.lineSpacing, 18.0);
-    QCOMPARE(back.numbering, 2);
+    QCOMPARE(back.numbering, TNumberingStyle::Arabic);
     // Both paragraphs are numbered in one list; numbering off takes them out.
     QCOMPARE(m_edit->document()->begin().textList(), m_edit->document()->lastBlock().textList());
     m_edit->setSelection(0, 5);
     TParaAttributes off = m_edit->paraAttributes();
-    off.numbering = 0;
+    off.numbering = TNumberingStyle::None;
     m_edit->setParaAttributes(off);
     QVERIFY(!m_edit->document()->begin().textList() && !m_edit->document()->lastBlock().textList());
     // Thirty-two tab stops and more fit in one paragraph.
     TParaAttributes many;
     for (int i = 1; i <= 40; ++i)
-        many.tabs << TTabStop{i * 12.0, i % 4, i % 6};
+        many.tabs << TTabStop{i * 12.0, TTabAlignment(i % 4), TTabLeader(i % 6)};
     m_edit->setParaAttributes(many);
     QCOMPARE(m_edit->paraAttributes().tabs, many.tabs);
 }

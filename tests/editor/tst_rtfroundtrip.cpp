@@ -1,4 +1,5 @@
 #include "DocumentDump.h"
+#include "editor/FormatVocabulary.h"
 #include "editor/PlainText.h"
 #include "editor/RtfReader.h"
 #include "editor/RtfWriter.h"
@@ -81,8 +82,7 @@ void buildRichDocument(QTextDocument &doc)
     run(QStringLiteral("italic "), [](QTextCharFormat &g) { g.setFontItalic(true); });
     run(QStringLiteral("under "), [](QTextCharFormat &g) { g.setUnderlineStyle(QTextCharFormat::SingleUnderline); });
     run(QStringLiteral("double "), [](QTextCharFormat &g) {
-        g.setUnderlineStyle(QTextCharFormat::SingleUnderline);
-        g.setProperty(textprop::UnderlineKind, QStringLiteral("uldb"));
+        formatqt::setUnderline(g, TUnderlineStyle::Double);
     });
     run(QStringLiteral("wave "), [](QTextCharFormat &g) { g.setUnderlineStyle(QTextCharFormat::WaveUnderline); });
     run(QStringLiteral("struck "), [](QTextCharFormat &g) { g.setFontStrikeOut(true); });
@@ -105,7 +105,7 @@ void buildRichDocument(QTextDocument &doc)
     QTextBlockFormat tabs;
     tabs.setTabPositions({QTextOption::Tab(96, QTextOption::LeftTab), QTextOption::Tab(288, QTextOption::RightTab),
                           QTextOption::Tab(384, QTextOption::CenterTab)});
-    tabs.setProperty(textprop::TabLeaders, QVariant::fromValue(QList<int>{0, textprop::LeaderDots, 0}));
+    tabs.setProperty(textprop::TabLeaders, QVariant::fromValue(QList<int>{0, int(TTabLeader::tblDotted), 0}));
     tabs.setNonBreakableLines(true);
     tabs.setProperty(textprop::KeepWithNext, true);
     c.insertBlock(tabs, base());

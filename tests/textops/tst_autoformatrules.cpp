@@ -9,12 +9,14 @@ private slots:
     void kinds()
     {
         using autoformat::Kind;
-        QCOMPARE(autoformat::kindOf(0, 0), Kind::Body);
-        QCOMPARE(autoformat::kindOf(3, 0), Kind::Body);
-        QCOMPARE(autoformat::kindOf(2, 0), Kind::Heading);
-        QCOMPARE(autoformat::kindOf(1, 0), Kind::Other);
-        QCOMPARE(autoformat::kindOf(2, 1), Kind::ListItem);
-        QCOMPARE(autoformat::kindOf(0, 5), Kind::ListItem);
+        using A = TParaAlignment;
+        using N = TNumberingStyle;
+        QCOMPARE(autoformat::kindOf(A::Left, N::None), Kind::Body);
+        QCOMPARE(autoformat::kindOf(A::Justify, N::None), Kind::Body);
+        QCOMPARE(autoformat::kindOf(A::Centre, N::None), Kind::Heading);
+        QCOMPARE(autoformat::kindOf(A::Right, N::None), Kind::Other);
+        QCOMPARE(autoformat::kindOf(A::Centre, N::Bullet), Kind::ListItem);
+        QCOMPARE(autoformat::kindOf(A::Left, N::LowerRoman), Kind::ListItem);
     }
     void headingSizes_data()
     {

@@ -236,14 +236,13 @@ void TDockableForm::selectionChanged()
     if (ruler.TabsCount() == para.tabs.size()) {
         for (int i = 0; i < para.tabs.size(); ++i) {
             ruler.setTabPosition(i, rulerbind::tabToRuler(para.tabs[i].position, s, frame));
-            ruler.setTabAlignment(i, TTabAlignment(qBound(0, para.tabs[i].alignment, 3)));
-            ruler.setTabLeader(i, TTabLeader(qBound(0, para.tabs[i].leader, 5)));
+            ruler.setTabAlignment(i, para.tabs[i].alignment);
+            ruler.setTabLeader(i, para.tabs[i].leader);
         }
     } else {
         ruler.deleteAllTabs();
         for (const TTabStop &tab : para.tabs)
-            ruler.addTab(TTabAlignment(qBound(0, tab.alignment, 3)), TTabLeader(qBound(0, tab.leader, 5)),
-                         rulerbind::tabToRuler(tab.position, s, frame));
+            ruler.addTab(tab.alignment, tab.leader, rulerbind::tabToRuler(tab.position, s, frame));
     }
     Ruler->update();
 
@@ -294,8 +293,8 @@ void TDockableForm::rulerTabChanged(int index)
     if (!tabs.isEmpty() && index >= 0 && index < tabs.size()) {
         TTabStop &stop = para.tabs[index];
         stop.position = rulerbind::tabFromRuler(tabs[index].Position, PixelsPerPoint, frameOf(ruler));
-        stop.alignment = qMin(int(tabs[index].Alignment), 3);
-        stop.leader = int(tabs[index].Leader);
+        stop.alignment = tabs[index].Alignment;
+        stop.leader = tabs[index].Leader;
     }
     Editor->setParaAttributes(para);
 }
