@@ -1,6 +1,6 @@
 #include "TestFolders.h"
 #include "UserActions.h"
-#include "app/DockableForm.h"
+#include "app/docking/DockableForm.h"
 #include "app/DocumentFiles.h"
 #include "app/DocumentSet.h"
 #include "app/MainForm.h"
