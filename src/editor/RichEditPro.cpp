@@ -611,6 +611,7 @@ TRichEditPro::TRichEditPro(QWidget *parent)
     auto *doc = new QTextDocument(m_item);
     doc->setUndoRedoEnabled(true);
     m_item->setDocument(doc);
+    m_formatting = TTextFormatting(doc);
     m_item->watchControl();
     m_item->setFocus();
     connect(doc, &QTextDocument::undoCommandAdded, this, [this] {
@@ -1041,121 +1042,49 @@ void TRichEditPro::replaceSelection(const QString &text)
 
 // ---- formatting
 
-QTextCursor TRichEditPro::wordOrSelection() const
-{
-    QTextCursor c = textCursor();
-    if (!c.hasSelection()) {
-        const auto [start, end] = textmoves::select(*document(), c.position(), QTextCursor::WordUnderCursor);
-        c.setPosition(start);
-        c.setPosition(end, QTextCursor::KeepAnchor);
-    }
-    return c;
-}
-
 QTextCharFormat TRichEditPro::currentAttributes() const
 {
-    return wordOrSelection().charFormat();
+    return m_formatting.currentAttributes(textCursor());
 }
 
 void TRichEditPro::mergeCurrentAttributes(const QTextCharFormat &format)
 {
-    wordOrSelection().mergeCharFormat(format);
-}
-
-// ---- character attributes
-
-TCharAttributes TCharAttributes::from(const QTextCharFormat &f)
-{
-    TCharAttributes a;
-    a.name = f.fontFamilies().toStringList().value(0);
-    a.size = f.fontPointSize();
-    a.style = (f.fontWeight() >= QFont::DemiBold ? Bold : 0) | (f.fontItalic() ? Italic : 0)
-              | (f.underlineStyle() != QTextCharFormat::NoUnderline || f.fontUnderline() ? Underline : 0)
-              | (f.fontStrikeOut() ? StrikeOut : 0);
-    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
-        a.color = f.foreground().color();
-    a.isProtected = f.property(textprop::Protected).toBool();
-    a.vertical = f.verticalAlignment() == QTextCharFormat::AlignSubScript     ? 1
-                 : f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? 2
-                                                                              : 0;
-    return a;
-}
-
-QTextCharFormat TCharAttributes::toFormat() const
-{
-    QTextCharFormat f;
-    if (!name.isEmpty())
-        f.setFontFamilies(QStringList{name});
-    if (size > 0)
-        f.setFontPointSize(size);
-    f.setFontWeight(style & Bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(style & Italic);
-    f.setUnderlineStyle(style & Underline ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline);
-    f.setFontStrikeOut(style & StrikeOut);
-    if (color.isValid())
-        f.setForeground(color);
-    else
-        f.clearForeground();
-    f.setProperty(textprop::Protected, isProtected);
-    f.setVerticalAlignment(vertical == 1   ? QTextCharFormat::AlignSubScript
-                           : vertical == 2 ? QTextCharFormat::AlignSuperScript
-                                           : QTextCharFormat::AlignNormal);
-    return f;
+    m_formatting.mergeCurrentAttributes(textCursor(), format);
 }
 
 TCharAttributes TRichEditPro::selAttributes() const
 {
-    return TCharAttributes::from(textCursor().charFormat());
+    return m_formatting.selAttributes(textCursor());
 }
 
 void TRichEditPro::setSelAttributes(const TCharAttributes &a)
 {
     QTextCursor c = textCursor();
-    if (c.hasSelection()) {
-        c.mergeCharFormat(a.toFormat());
-    } else {
-        // With no selection the attributes are those of what is typed next.
-        c.setCharFormat(a.toFormat());
+    m_formatting.setSelAttributes(c, a);
+    // With no selection the attributes are those of what is typed next.
+    if (!c.hasSelection())
         m_item->setTextCursor(c);
-    }
 }
 
 TCharAttributes TRichEditPro::defAttributes() const
 {
-    TCharAttributes a;
-    const QFont f = document()->defaultFont();
-    a.name = f.family();
-    a.size = f.pointSizeF();
-    a.style = (f.bold() ? TCharAttributes::Bold : 0) | (f.italic() ? TCharAttributes::Italic : 0)
-              | (f.underline() ? TCharAttributes::Underline : 0) | (f.strikeOut() ? TCharAttributes::StrikeOut : 0);
-    a.color = m_defaultColor;
-    return a;
+    return m_formatting.defAttributes();
 }
 
 void TRichEditPro::setDefAttributes(const TCharAttributes &a)
 {
-    QFont f = document()->defaultFont();
-    if (!a.name.isEmpty())
-        f.setFamily(a.name);
-    if (a.size > 0)
-        f.setPointSizeF(a.size);
-    f.setBold(a.style & TCharAttributes::Bold);
-    f.setItalic(a.style & TCharAttributes::Italic);
-    f.setUnderline(a.style & TCharAttributes::Underline);
-    f.setStrikeOut(a.style & TCharAttributes::StrikeOut);
-    document()->setDefaultFont(f);
-    m_defaultColor = a.color;
+    m_formatting.setDefAttributes(a);
     m_item->setDefaultTextColor(a.color.isValid() ? a.color : palette().color(QPalette::Text));
 }
 
 TCharAttributes TRichEditPro::wordAttributes() const
 {
-    return TCharAttributes::from(currentAttributes());
+    return m_formatting.wordAttributes(textCursor());
 }
 
 void TRichEditPro::setWordAttributes(const TCharAttributes &a)
 {
-    mergeCurrentAttributes(a.toFormat());
+    m_formatting.setWordAttributes(textCursor(), a);
 }
 
 // ---- format range
@@ -1176,79 +1105,24 @@ int TRichEditPro::formatRange(QSizeF textRectTwips, int first, int last, QPainte
 
 // ---- paragraphs
 
-namespace {
-constexpr double kPxPerPoint = 96.0 / 72.0;
-}
-
-namespace {
-
-TNumberingStyle numberingOf(const QTextBlock &block)
-{
-    const QTextList *list = block.textList();
-    return list ? formatqt::numberingOf(list->format().style()) : TNumberingStyle::None;
-}
-
-} // namespace
-
 TParaAttributes TRichEditPro::paraAttributes() const
 {
-    const QTextCursor cursor = textCursor();
-    const QTextBlockFormat f = cursor.blockFormat();
-    TParaAttributes a;
-    a.alignment = formatqt::paraAlignmentOf(f.alignment());
-    // Qt keeps the left margin of all lines and the first line's offset from it.
-    a.firstIndent = (f.leftMargin() + f.textIndent()) / kPxPerPoint;
-    a.leftIndent = -f.textIndent() / kPxPerPoint;
-    a.rightIndent = f.rightMargin() / kPxPerPoint;
-    a.spaceBefore = f.topMargin() / kPxPerPoint;
-    a.spaceAfter = f.bottomMargin() / kPxPerPoint;
-    a.lineSpacingRule = formatqt::lineSpacingOf(f, &a.lineSpacing);
-    a.numbering = numberingOf(cursor.block());
-    a.tabs = formatqt::tabStopsOf(f);
-    return a;
+    return m_formatting.paraAttributes(textCursor());
 }
 
 void TRichEditPro::setParaAttributes(const TParaAttributes &a)
 {
-    QTextBlockFormat f;
-    f.setAlignment(formatqt::toQt(a.alignment));
-    f.setLeftMargin((a.firstIndent + a.leftIndent) * kPxPerPoint);
-    f.setTextIndent(-a.leftIndent * kPxPerPoint);
-    f.setRightMargin(a.rightIndent * kPxPerPoint);
-    f.setTopMargin(a.spaceBefore * kPxPerPoint);
-    f.setBottomMargin(a.spaceAfter * kPxPerPoint);
-    formatqt::setLineSpacing(f, a.lineSpacingRule, a.lineSpacing);
-    formatqt::setTabStops(f, a.tabs.mid(0, TParaAttributes::MaxTabs));
-    QTextCursor c = textCursor();
-    c.beginEditBlock();
-    c.mergeBlockFormat(f);
-    // Numbering: the paragraphs join one list of the style, or leave theirs.
-    const TNumberingStyle numbering = fromPartNumber(partNumber(a.numbering), TNumberingStyle::None);
-    QTextCursor first(document());
-    first.setPosition(c.selectionStart());
-    QTextBlock end = document()->findBlock(c.selectionEnd()).next();
-    if (numbering == TNumberingStyle::None) {
-        for (QTextBlock b = first.block(); b.isValid() && b != end; b = b.next())
-            if (QTextList *list = b.textList())
-                list->remove(b);
-    } else if (numberingOf(first.block()) != numbering) {
-        QTextListFormat lf;
-        lf.setStyle(formatqt::toQt(numbering));
-        c.createList(lf);
-    }
-    c.endEditBlock();
+    m_formatting.setParaAttributes(textCursor(), a);
 }
 
 void TRichEditPro::setDefaultTabWidth(double points)
 {
-    QTextOption o = document()->defaultTextOption();
-    o.setTabStopDistance(points * kPxPerPoint);
-    document()->setDefaultTextOption(o);
+    m_formatting.setDefaultTabWidth(points);
 }
 
 double TRichEditPro::defaultTabWidth() const
 {
-    return document()->defaultTextOption().tabStopDistance() / kPxPerPoint;
+    return m_formatting.defaultTabWidth();
 }
 
 // ---- clipboard

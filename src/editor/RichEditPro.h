@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "FormatVocabulary.h"
+#include "TextFormatting.h"
 #include "TextSearch.h"
 
 #include <functional>
@@ -17,39 +17,6 @@ class QPainter;
 class QTextDocument;
 class QTextCursor;
 class TEditorTextItem;
-
-// Paragraph attributes as the program speaks of them: the first-line indent
-// from the formatting rectangle's left edge, the left indent of the other
-// lines relative to it, the right indent from the right edge, all in points.
-struct TParaAttributes
-{
-    static constexpr int MaxTabs = 64; // a paragraph holds at least 32
-
-    TParaAlignment alignment = TParaAlignment::Left;
-    double firstIndent = 0;
-    double leftIndent = 0;
-    double rightIndent = 0;
-    double spaceBefore = 0, spaceAfter = 0;
-    TLineSpacingRule lineSpacingRule = TLineSpacingRule::Single;
-    double lineSpacing = 0; // points, or lines for Multiple
-    TNumberingStyle numbering = TNumberingStyle::None;
-    QList<TTabStop> tabs;
-};
-
-// Character attributes as the program speaks of them.
-struct TCharAttributes
-{
-    enum Style { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
-    QString name;
-    double size = 0; // points
-    int style = 0;
-    QColor color;    // invalid: the automatic colour
-    bool isProtected = false;
-    int vertical = 0; // 0 normal, 1 subscript, 2 superscript
-
-    static TCharAttributes from(const QTextCharFormat &format);
-    QTextCharFormat toFormat() const;
-};
 
 // The kinds of action the undo history records.
 enum class TUndoKind { None = 0, Typing = 1, Delete = 2, DragDrop = 3, Cut = 4, Paste = 5 };
@@ -261,10 +228,9 @@ private Q_SLOTS:
 
 private:
     friend class TEditorTextItem;
+    TTextFormatting m_formatting{nullptr}; // over the document, once it is made
     // The caret at a position: a line-high sliver in the text item's coordinates.
     QRectF caretRect(int position) const;
-    // The selection, or with none the word under the caret.
-    QTextCursor wordOrSelection() const;
     QRectF m_caretShown; // where refreshCaret last had the caret painted
     bool m_joinedEdit = false; // the edit being made joins the last undo step
     quint64 m_edits = 0;       // changes of the text so far
@@ -301,5 +267,4 @@ private:
     std::unique_ptr<class TPageLayout> m_pages;
     QSizeF m_pagesRect;
     int m_pagesDpi = 0;
-    QColor m_defaultColor;
 };
