@@ -11,7 +11,7 @@ enum class RtfKind {
     Flag,        // no parameter
     Toggle,      // no parameter or a non-zero one turns it on, 0 turns it off
     Value,       // takes a numeric parameter
-    Symbol,      // stands for a character or a break
+    Symbol,      // stands for its value, a character, or with none for a break
     Underline,   // a toggle that sets the underline type of its value (a TUnderlineStyle)
 };
 
@@ -22,14 +22,14 @@ enum class RtfKind {
 #define QUILLORA_RTF_KEYWORDS(X, XN, XV) \
     X(ansi, Flag) X(ansicpg, Value) X(author, Destination) X(b, Toggle) X(background, Destination) \
     X(bin, Value) X(bkmkend, Destination) X(bkmkstart, Destination) X(blue, Value) X(brdrw, Value) \
-    X(bullet, Symbol) X(buptim, Destination) X(caps, Toggle) X(cb, Value) X(cbpat, Value) X(cell, Symbol) \
+    XV(bullet, Symbol, 0x2022) X(buptim, Destination) X(caps, Toggle) X(cb, Value) X(cbpat, Value) X(cell, Symbol) \
     X(cellx, Value) X(cf, Value) X(chcbpat, Value) X(chftn, Symbol) X(clbrdrb, Flag) X(clbrdrl, Flag) \
     X(clbrdrr, Flag) X(clbrdrt, Flag) X(clcbpat, Value) X(clmgf, Flag) X(clmrg, Flag) X(clvmgf, Flag) \
     X(clvmrg, Flag) X(colorschememapping, Destination) X(colortbl, Destination) X(column, Symbol) \
     X(comment, Destination) X(company, Destination) X(cpg, Value) X(creatim, Destination) \
     X(datastore, Destination) X(deff, Value) X(deftab, Value) X(dibitmap, Value) X(dn, Value) \
-    X(doccomm, Destination) X(docvar, Destination) X(emdash, Symbol) X(emfblip, Flag) X(emspace, Symbol) \
-    X(endash, Symbol) X(enspace, Symbol) X(expnd, Value) X(expndtw, Value) X(f, Value) X(falt, Destination) \
+    X(doccomm, Destination) X(docvar, Destination) XV(emdash, Symbol, 0x2014) X(emfblip, Flag) XV(emspace, Symbol, 0x2003) \
+    XV(endash, Symbol, 0x2013) XV(enspace, Symbol, 0x2002) X(expnd, Value) X(expndtw, Value) X(f, Value) X(falt, Destination) \
     X(fchars, Destination) X(fcharset, Value) X(fi, Value) X(field, Destination) X(filetbl, Destination) \
     X(fldinst, Destination) X(fldrslt, Destination) X(fonttbl, Destination) X(footer, Destination) \
     X(footerf, Destination) X(footerl, Destination) X(footerr, Destination) X(footnote, Destination) \
@@ -37,12 +37,12 @@ enum class RtfKind {
     X(generator, Destination) X(green, Value) X(header, Destination) X(headerf, Destination) \
     X(headerl, Destination) X(headerr, Destination) X(highlight, Value) X(i, Toggle) X(ilvl, Value) \
     X(info, Destination) X(intbl, Flag) X(itap, Value) X(jpegblip, Flag) X(keep, Flag) X(keepn, Flag) \
-    X(keywords, Destination) X(latentstyles, Destination) X(lchars, Destination) X(ldblquote, Symbol) \
+    X(keywords, Destination) X(latentstyles, Destination) X(lchars, Destination) XV(ldblquote, Symbol, 0x201C) \
     X(levelnfc, Value) X(levelnfcn, Value) X(levelnumbers, Destination) X(levelstartat, Value) \
-    X(leveltext, Destination) X(li, Value) X(line, Symbol) X(list, Destination) X(listid, Value) \
+    X(leveltext, Destination) X(li, Value) XV(line, Symbol, 0x2028) X(list, Destination) X(listid, Value) \
     X(listlevel, Destination) X(listname, Destination) X(listoverride, Destination) \
     X(listoverridetable, Destination) X(listpicture, Destination) X(listtable, Destination) \
-    X(listtext, Destination) X(lquote, Symbol) X(ls, Value) X(ltrmark, Symbol) X(mac, Flag) X(macpict, Flag) \
+    X(listtext, Destination) XV(lquote, Symbol, 0x2018) X(ls, Value) XV(ltrmark, Symbol, 0x200E) X(mac, Flag) X(macpict, Flag) \
     X(manager, Destination) X(mmathPr, Destination) X(nestcell, Symbol) X(nestrow, Symbol) \
     X(nesttableprops, Destination) X(nonesttables, Destination) X(nonshppict, Destination) X(nosupersub, Flag) \
     X(objdata, Destination) X(object, Destination) XN(operator_, "operator", Destination) X(outl, Toggle) \
@@ -53,13 +53,13 @@ enum class RtfKind {
     X(pnlvlbody, Flag) X(pnlvlcont, Flag) X(pnseclvl, Destination) X(pnstart, Value) X(pntext, Destination) \
     X(pntxta, Destination) X(pntxtb, Destination) X(pnucltr, Flag) X(pnucrm, Flag) X(printim, Destination) \
     XN(private_, "private", Destination) X(protect, Toggle) X(qc, Flag) X(qj, Flag) X(ql, Flag) \
-    X(qmspace, Symbol) X(qr, Flag) X(rdblquote, Symbol) X(red, Value) X(result, Destination) \
-    X(revtbl, Destination) X(revtim, Destination) X(ri, Value) X(row, Symbol) X(rquote, Symbol) \
-    X(rsidtbl, Destination) X(rtf, Value) X(rtlmark, Symbol) X(rxe, Destination) X(sa, Value) X(sb, Value) \
+    XV(qmspace, Symbol, 0x2005) X(qr, Flag) XV(rdblquote, Symbol, 0x201D) X(red, Value) X(result, Destination) \
+    X(revtbl, Destination) X(revtim, Destination) X(ri, Value) X(row, Symbol) XV(rquote, Symbol, 0x2019) \
+    X(rsidtbl, Destination) X(rtf, Value) XV(rtlmark, Symbol, 0x200F) X(rxe, Destination) X(sa, Value) X(sb, Value) \
     X(scaps, Toggle) X(sect, Symbol) X(shad, Toggle) X(shp, Destination) X(shpinst, Destination) \
     X(shppict, Destination) X(shprslt, Destination) X(shptxt, Destination) X(sl, Value) X(slmult, Value) \
-    X(softline, Symbol) X(strike, Toggle) X(striked, Toggle) X(stylesheet, Destination) X(sub, Flag) \
-    X(subject, Destination) X(super, Flag) X(tab, Symbol) X(tb, Value) X(tc, Destination) \
+    XV(softline, Symbol, 0x2028) X(strike, Toggle) X(striked, Toggle) X(stylesheet, Destination) X(sub, Flag) \
+    X(subject, Destination) X(super, Flag) XV(tab, Symbol, u'\t') X(tb, Value) X(tc, Destination) \
     XN(template_, "template", Destination) X(themedata, Destination) X(title, Destination) X(tldot, Flag) \
     X(tleq, Flag) X(tlhyph, Flag) X(tlmdot, Flag) X(tlth, Flag) X(tlul, Flag) X(tqc, Flag) X(tqdec, Flag) \
     X(tqr, Flag) X(trgaph, Value) X(trleft, Value) X(trowd, Flag) X(tx, Value) X(txe, Destination) X(u, Value) \
@@ -84,8 +84,8 @@ enum class RtfKind {
     XV(ulw, Underline, int(TUnderlineStyle::Words)) \
     XV(ulwave, Underline, int(TUnderlineStyle::Wave)) \
     X(up, Value) X(userprops, Destination) X(v, Toggle) X(wbitmap, Value) \
-    X(wmetafile, Value) X(xe, Destination) X(xmlnstbl, Destination) X(zwbo, Symbol) X(zwj, Symbol) \
-    X(zwnbo, Symbol) X(zwnj, Symbol)
+    X(wmetafile, Value) X(xe, Destination) X(xmlnstbl, Destination) XV(zwbo, Symbol, 0x200B) XV(zwj, Symbol, 0x200D) \
+    X(zwnbo, Symbol) XV(zwnj, Symbol, 0x200C)
 
 enum class RtfKeyword {
 #define QUILLORA_RTF_ENUM(name, kind) name,

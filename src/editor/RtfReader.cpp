@@ -123,12 +123,7 @@ struct Group
     ParaProps para;
     int uc = 1;
     bool inFieldResult = false;
-    bool pictOwner = false; // this group opened the \pict
-    bool fieldOwner = false; // this group opened the \field
-    bool listOwner = false;  // this group opened a \list
-    bool levelOwner = false; // this group opened a \listlevel
-    bool pnOwner = false;
-    bool overrideOwner = false;
+    quint32 opened = 0; // the destinations this group opened, by their place in the table
 };
 
 struct ListLevelDef
@@ -510,8 +505,7 @@ public:
     {
         if (text.isEmpty())
             return;
-        switch (cur.dest) {
-        case Dest::Text:
+        if (cur.dest == Dest::Text) {
             if (run.isEmpty() || runProps != cur.chr) {
                 flushRun();
                 runProps = cur.chr;
@@ -519,28 +513,34 @@ public:
             run += text;
             if (run.size() >= kPiece)
                 flushRun();
-            break;
-        case Dest::FontTable:
-            fontText(text);
-            break;
-        case Dest::FieldInst:
-            if (fieldInst.size() < kMaxFieldInstruction)
-                fieldInst += QStringView(text).left(kMaxFieldInstruction - fieldInst.size());
-            break;
-        case Dest::ListLevelText:
-            if (levelInProgress.text.size() < kMaxName)
-                levelInProgress.text += QStringView(text).left(kMaxName - levelInProgress.text.size());
-            if (levelInProgress.raw.size() < kMaxName)
-                levelInProgress.raw += QStringView(raw ? *raw : text).left(kMaxName - levelInProgress.raw.size());
-            break;
-        case Dest::ColorTable:
-            for (QChar c : text)
-                if (c == u';')
-                    commitColor();
-            break;
-        default:
-            break;
+            return;
         }
+        for (const Destination &d : kDestinations)
+            if (d.dest == cur.dest && d.text) {
+                (this->*d.text)(text, raw);
+                return;
+            }
+    }
+
+    void fieldInstText(const QString &text, const QString *)
+    {
+        if (fieldInst.size() < kMaxFieldInstruction)
+            fieldInst += QStringView(text).left(kMaxFieldInstruction - fieldInst.size());
+    }
+
+    void levelText(const QString &text, const QString *raw)
+    {
+        if (levelInProgress.text.size() < kMaxName)
+            levelInProgress.text += QStringView(text).left(kMaxName - levelInProgress.text.size());
+        if (levelInProgress.raw.size() < kMaxName)
+            levelInProgress.raw += QStringView(raw ? *raw : text).left(kMaxName - levelInProgress.raw.size());
+    }
+
+    void colorText(const QString &text, const QString *)
+    {
+        for (QChar c : text)
+            if (c == u';')
+                commitColor();
     }
 
     // Text in a symbol font, its bytes given as Latin-1 characters.
@@ -556,7 +556,7 @@ public:
         return out;
     }
 
-    void fontText(const QString &text)
+    void fontText(const QString &text, const QString *)
     {
         for (QChar c : text) {
             if (c == u';') {
@@ -1141,91 +1141,137 @@ public:
 
     // ---- destinations and groups
 
+    // Each destination: what opening it does, where its text goes, and what
+    // closing does (the group that opened it, or every group inside it).
+    // Closing runs in the table's order; adding a destination is one row.
+    enum class Closes { Never, Owner, EveryGroup, OwnerAfterRestore };
+    struct Destination
+    {
+        K keyword;
+        void (Private::*open)(Dest parent);
+        Dest dest; // where its text goes, for `text` and EveryGroup closes
+        void (Private::*text)(const QString &text, const QString *raw);
+        void (Private::*close)(const Group &closing);
+        Closes closes;
+    };
+    static const Destination kDestinations[17];
+
+    void openFontTable(Dest) { cur.dest = Dest::FontTable; }
+    void closeFontGroup(const Group &)
+    {
+        if (fontInTable >= 0 && !fontNameDone && !fontName.trimmed().isEmpty())
+            commitFont();
+    }
+    void openColorTable(Dest) { cur.dest = Dest::ColorTable; }
+    void openPicture(Dest)
+    {
+        cur.dest = Dest::Pict;
+        pict = PictProps();
+    }
+    void closePicture(const Group &) { insertPicture(); }
+    void openField(Dest)
+    {
+        fieldStack << QString();
+        fieldInst.clear();
+    }
+    void closeField(const Group &)
+    {
+        if (!fieldStack.isEmpty())
+            fieldStack.removeLast();
+    }
+    void openFieldInst(Dest) { cur.dest = Dest::FieldInst; }
+    void closeFieldInstGroup(const Group &)
+    {
+        if (!fieldStack.isEmpty() && fieldStack.last().size() < kMaxFieldInstruction)
+            fieldStack.last() += fieldInst;
+        fieldInst.clear();
+    }
+    void openFieldResult(Dest parent)
+    {
+        cur.dest = parent == Dest::ShapeResult ? Dest::ShapeResult : Dest::Text;
+        const QString target = hyperlinkTarget(fieldStack.isEmpty() ? QString() : fieldStack.last());
+        if (!target.isEmpty())
+            cur.chr.href = target;
+        cur.inFieldResult = true;
+    }
+    void openContainer(Dest) {} // its picture or result is read where it stands
+    void openShapeResult(Dest) { cur.dest = Dest::ShapeResult; }
+    void openListTable(Dest) { cur.dest = Dest::ListTable; }
+    void openList(Dest parent)
+    {
+        if (parent == Dest::ListTable)
+            listInProgress = ListDef();
+        else
+            cur.dest = Dest::Skip;
+    }
+    void closeList(const Group &)
+    {
+        if (lists.size() < kMaxTableEntries)
+            lists << listInProgress;
+    }
+    void openListLevel(Dest parent)
+    {
+        if (parent == Dest::ListTable)
+            levelInProgress = ListLevelDef();
+        else
+            cur.dest = Dest::Skip;
+    }
+    void closeListLevel(const Group &closing)
+    {
+        // The level's font, named anywhere in the level, says how its text reads.
+        const auto font = fonts.find(closing.chr.font);
+        if (font != fonts.end() && font->second.symbolByName != symbolfont::None)
+            levelInProgress.text = symbolText(font->second, levelInProgress.raw);
+        if (listInProgress.levels.size() < 9)
+            listInProgress.levels << levelInProgress;
+    }
+    void openLevelText(Dest parent) { cur.dest = parent == Dest::ListTable ? Dest::ListLevelText : Dest::Skip; }
+    void openOverrideTable(Dest) { cur.dest = Dest::ListOverrideTable; }
+    void openOverride(Dest parent)
+    {
+        if (parent == Dest::ListOverrideTable)
+            overrideId = overrideLs = 0;
+        else
+            cur.dest = Dest::Skip;
+    }
+    void closeOverride(const Group &)
+    {
+        if (overrideLs && (overrides.size() < kMaxTableEntries || overrides.contains(overrideLs)))
+            overrides.insert(overrideLs, overrideId);
+    }
+    void openNestedRow(Dest) { cur.dest = Dest::NestTableProps; }
+    void openNumbering(Dest)
+    {
+        cur.dest = Dest::PnProps;
+        cur.para.pnKind = TNumberingStyle::None;
+        cur.para.pnLevel = 0;
+        cur.para.pnStart = 1;
+    }
+    // The numbering of the paragraph outlives its {\pn} group.
+    void closeNumbering(const Group &closing)
+    {
+        cur.para.pnKind = closing.para.pnKind;
+        cur.para.pnLevel = closing.para.pnLevel;
+        cur.para.pnStart = closing.para.pnStart;
+    }
+
     void openDestination(K kw)
     {
-        const Dest d = cur.dest;
-        if (d == Dest::Skip)
+        const Dest parent = cur.dest;
+        if (parent == Dest::Skip)
             return;
-        switch (kw) {
-        case K::fonttbl: cur.dest = Dest::FontTable; break;
-        case K::colortbl: cur.dest = Dest::ColorTable; break;
-        case K::fldinst:
-            cur.dest = Dest::FieldInst;
-            break;
-        case K::fldrslt: {
-            cur.dest = d == Dest::ShapeResult ? Dest::ShapeResult : Dest::Text;
-            const QString target = hyperlinkTarget(fieldStack.isEmpty() ? QString() : fieldStack.last());
-            if (!target.isEmpty())
-                cur.chr.href = target;
-            cur.inFieldResult = true;
-            break;
+        for (const Destination &d : kDestinations) {
+            if (d.keyword != kw)
+                continue;
+            (this->*d.open)(parent);
+            if (d.closes != Closes::Never && d.closes != Closes::EveryGroup && cur.dest != Dest::Skip)
+                cur.opened |= 1u << (&d - kDestinations);
+            return;
         }
-        case K::field:
-            cur.fieldOwner = true;
-            fieldStack << QString();
-            fieldInst.clear();
-            break;
-        case K::pict:
-            cur.dest = Dest::Pict;
-            cur.pictOwner = true;
-            pict = PictProps();
-            break;
-        case K::shppict:
-        case K::result:
-            break; // a container: its picture or result is read where it stands
-        case K::shprslt:
-            cur.dest = Dest::ShapeResult;
-            break;
-        case K::listtable:
-            cur.dest = Dest::ListTable;
-            break;
-        case K::list:
-            if (d == Dest::ListTable) {
-                cur.listOwner = true;
-                listInProgress = ListDef();
-            } else {
-                cur.dest = Dest::Skip;
-            }
-            break;
-        case K::listlevel:
-            if (d == Dest::ListTable) {
-                cur.levelOwner = true;
-                levelInProgress = ListLevelDef();
-            } else {
-                cur.dest = Dest::Skip;
-            }
-            break;
-        case K::leveltext:
-            cur.dest = d == Dest::ListTable ? Dest::ListLevelText : Dest::Skip;
-            break;
-        case K::listoverridetable:
-            cur.dest = Dest::ListOverrideTable;
-            break;
-        case K::nesttableprops:
-            cur.dest = Dest::NestTableProps;
-            break;
-        case K::listoverride:
-            if (d == Dest::ListOverrideTable) {
-                cur.overrideOwner = true;
-                overrideId = overrideLs = 0;
-            } else {
-                cur.dest = Dest::Skip;
-            }
-            break;
-        case K::pn:
-            cur.dest = Dest::PnProps;
-            cur.pnOwner = true;
-            cur.para.pnKind = TNumberingStyle::None;
-            cur.para.pnLevel = 0;
-            cur.para.pnStart = 1;
-            break;
-        default:
-            // Every other destination of the table (headers, footers,
-            // footnotes, the information block, style sheet, objects, list
-            // names, bookmarks ...) holds nothing for the document's text.
-            cur.dest = Dest::Skip;
-            break;
-        }
+        // Every other destination of the keyword table (headers, footers,
+        // footnotes, the information block, style sheet, objects, list
+        // names, bookmarks ...) holds nothing for the document's text.
+        cur.dest = Dest::Skip;
     }
 
     void groupOpen()
@@ -1237,7 +1283,7 @@ public:
             return;
         }
         stack << cur;
-        cur.pictOwner = cur.fieldOwner = cur.listOwner = cur.levelOwner = cur.pnOwner = cur.overrideOwner = false;
+        cur.opened = 0;
     }
 
     void groupClose()
@@ -1252,33 +1298,11 @@ public:
         if (stack.isEmpty())
             return; // a stray "}" beyond the outermost group
         const Group closing = cur;
-        if (closing.dest == Dest::FontTable && fontInTable >= 0 && !fontNameDone && !fontName.trimmed().isEmpty())
-            commitFont();
-        if (closing.pictOwner)
-            insertPicture();
-        if (closing.fieldOwner) {
-            if (!fieldStack.isEmpty())
-                fieldStack.removeLast();
+        for (const Destination &d : kDestinations) {
+            const bool owner = closing.opened & (1u << (&d - kDestinations));
+            if ((d.closes == Closes::EveryGroup && closing.dest == d.dest) || (d.closes == Closes::Owner && owner))
+                (this->*d.close)(closing);
         }
-        if (closing.dest == Dest::FieldInst && !fieldStack.isEmpty() && fieldStack.last().size() < kMaxFieldInstruction)
-            fieldStack.last() += fieldInst;
-        if (closing.dest == Dest::FieldInst)
-            fieldInst.clear();
-        if (closing.levelOwner) {
-            // The level's font, named anywhere in the level, says how its
-            // text reads.
-            const auto font = fonts.find(closing.chr.font);
-            if (font != fonts.end() && font->second.symbolByName != symbolfont::None)
-                levelInProgress.text = symbolText(font->second, levelInProgress.raw);
-            if (listInProgress.levels.size() < 9)
-                listInProgress.levels << levelInProgress;
-        }
-        if (closing.listOwner)
-            if (lists.size() < kMaxTableEntries)
-                lists << listInProgress;
-        if (closing.overrideOwner && overrideLs)
-            if (overrides.size() < kMaxTableEntries || overrides.contains(overrideLs))
-                overrides.insert(overrideLs, overrideId);
         if (stack.size() == 1) {
             // The document's last brace: its last paragraph takes the
             // properties in force inside the group, and what follows the
@@ -1287,12 +1311,9 @@ public:
             finished = true;
         }
         cur = stack.takeLast();
-        if (closing.pnOwner) {
-            // The numbering of the paragraph outlives its {\pn} group.
-            cur.para.pnKind = closing.para.pnKind;
-            cur.para.pnLevel = closing.para.pnLevel;
-            cur.para.pnStart = closing.para.pnStart;
-        }
+        for (const Destination &d : kDestinations)
+            if (d.closes == Closes::OwnerAfterRestore && (closing.opened & (1u << (&d - kDestinations))))
+                (this->*d.close)(closing);
         // Text keeps its own formatting; the run is compared at the next text.
     }
 
@@ -1333,7 +1354,12 @@ public:
             }
         }
         switch (cw->kind) {
-        case RtfKind::Symbol: symbol(cw->keyword); break;
+        case RtfKind::Symbol:
+            if (cw->value)
+                insertChar(char16_t(cw->value));
+            else
+                symbol(cw->keyword);
+            break;
         case RtfKind::Toggle: toggle(cw->keyword, !t.hasParam || t.param != 0); break;
         case RtfKind::Underline:
             flushBytes();
@@ -1382,9 +1408,6 @@ public:
             if (cur.dest == Dest::Text)
                 endParagraph();
             break;
-        case K::line:
-        case K::softline: insertChar(QChar::LineSeparator); break;
-        case K::tab: insertChar(u'\t'); break;
         case K::page:
             if (cur.dest != Dest::Text)
                 break;
@@ -1397,22 +1420,6 @@ public:
         case K::nestcell: if (cur.dest == Dest::Text) endCell(qMax(2, cur.para.tableLevel())); break;
         case K::row: if (cur.dest == Dest::Text) endRow(1); break;
         case K::nestrow: if (cur.dest == Dest::Text) endRow(qMax(2, cur.para.tableLevel())); break;
-        case K::bullet: insertChar(0x2022); break;
-        case K::emdash: insertChar(0x2014); break;
-        case K::endash: insertChar(0x2013); break;
-        case K::emspace: insertChar(0x2003); break;
-        case K::enspace: insertChar(0x2002); break;
-        case K::qmspace: insertChar(0x2005); break;
-        case K::lquote: insertChar(0x2018); break;
-        case K::rquote: insertChar(0x2019); break;
-        case K::ldblquote: insertChar(0x201C); break;
-        case K::rdblquote: insertChar(0x201D); break;
-        case K::zwj: insertChar(0x200D); break;
-        case K::zwnj: insertChar(0x200C); break;
-        case K::zwbo: insertChar(0x200B); break;
-        case K::ltrmark: insertChar(0x200E); break;
-        case K::rtlmark: insertChar(0x200F); break;
-        case K::zwnbo: break;
         case K::chftn:
             flushBytes();
             appendText(QString::number(++footnoteCount));
@@ -1728,6 +1735,28 @@ public:
         if (progress)
             progress(tok.size(), tok.size());
     }
+};
+
+// In the order their closes run.
+const RtfReader::Private::Destination RtfReader::Private::kDestinations[17] = {
+    {K::fonttbl, &Private::openFontTable, Dest::FontTable, &Private::fontText, &Private::closeFontGroup, Closes::EveryGroup},
+    {K::pict, &Private::openPicture, Dest::Pict, nullptr, &Private::closePicture, Closes::Owner},
+    {K::field, &Private::openField, Dest::Text, nullptr, &Private::closeField, Closes::Owner},
+    {K::fldinst, &Private::openFieldInst, Dest::FieldInst, &Private::fieldInstText, &Private::closeFieldInstGroup,
+     Closes::EveryGroup},
+    {K::listlevel, &Private::openListLevel, Dest::ListTable, nullptr, &Private::closeListLevel, Closes::Owner},
+    {K::list, &Private::openList, Dest::ListTable, nullptr, &Private::closeList, Closes::Owner},
+    {K::listoverride, &Private::openOverride, Dest::ListOverrideTable, nullptr, &Private::closeOverride, Closes::Owner},
+    {K::pn, &Private::openNumbering, Dest::PnProps, nullptr, &Private::closeNumbering, Closes::OwnerAfterRestore},
+    {K::colortbl, &Private::openColorTable, Dest::ColorTable, &Private::colorText, nullptr, Closes::Never},
+    {K::fldrslt, &Private::openFieldResult, Dest::Text, nullptr, nullptr, Closes::Never},
+    {K::shppict, &Private::openContainer, Dest::Text, nullptr, nullptr, Closes::Never},
+    {K::result, &Private::openContainer, Dest::Text, nullptr, nullptr, Closes::Never},
+    {K::shprslt, &Private::openShapeResult, Dest::ShapeResult, nullptr, nullptr, Closes::Never},
+    {K::listtable, &Private::openListTable, Dest::ListTable, nullptr, nullptr, Closes::Never},
+    {K::leveltext, &Private::openLevelText, Dest::ListLevelText, &Private::levelText, nullptr, Closes::Never},
+    {K::listoverridetable, &Private::openOverrideTable, Dest::ListOverrideTable, nullptr, nullptr, Closes::Never},
+    {K::nesttableprops, &Private::openNestedRow, Dest::NestTableProps, nullptr, nullptr, Closes::Never},
 };
 
 RtfReader::RtfReader()
