@@ -593,6 +593,13 @@ void TBlockLayout::documentChanged(int from, int, int charsAdded)
     // Long paragraphs at either end of the edit keep the lines the edit
     // cannot have changed.
     Edit headEdit, tailEdit;
+    // A change over a whole paragraph (a new width, a new text) leaves no
+    // line to keep: it is laid out afresh, as far as it is shown.
+    if (first == last && firstBlock.isValid() && from <= firstBlock.position()
+        && from + charsAdded >= firstBlock.position() + firstBlock.length() - 1) {
+        head.reset();
+        tail = nullptr;
+    }
     if (head && firstBlock.isValid()) {
         headEdit.before = head.get();
         headEdit.editStart = from - firstBlock.position();

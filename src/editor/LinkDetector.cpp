@@ -38,7 +38,7 @@ QList<Link> find(QStringView text, qsizetype from, qsizetype to)
 {
     // A link holds no white space: the search starts and ends at white space
     // near the range, within reach.
-    constexpr qsizetype reach = 4096;
+    constexpr qsizetype reach = kReach;
     qsizetype a = qBound<qsizetype>(0, from, text.size()), z = qBound<qsizetype>(a, to, text.size());
     const qsizetype first = qMax<qsizetype>(0, a - reach), last = qMin(text.size(), z + reach);
     while (a > first && !text.at(a - 1).isSpace())

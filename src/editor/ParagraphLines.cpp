@@ -13,6 +13,23 @@ namespace {
 // window whose lines are too long to leave two spare ones grows.
 constexpr int kWindow = 4096;
 
+// How far below an edit its lines are made again at once when they do not
+// fall back onto the lines of before (text of one width throughout, where a
+// character more shifts every line after it): a screen or so. The lines
+// beyond are made when shown, asked for, or in the background.
+constexpr double kEditReach = 2000;
+
+// Whether a window of text may break a line anywhere but at its end. A line
+// inside a run without such a place breaks where the width is full; Qt finds
+// that out only after measuring the run to its end, for every line, so such
+// windows are broken anywhere from the start, which gives the same lines.
+bool breaksInside(const QString &text)
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    const qsizetype next = breaks.toNextBoundary();
+    return next > 0 && next < text.size();
+}
+
 } // namespace
 
 QList<QTextLayout::FormatRange> TParagraphLines::formatsIn(const QList<QTextLayout::FormatRange> &all, int from, int to)
@@ -37,6 +54,8 @@ void TParagraphLines::layout(const QString &text, const Style &style, double unt
     m_frontier = 0;
     m_made = 0;
     m_firstMade = 0;
+    m_changedTop = style.top;
+    m_restHeight = -1;
     breakFrom(style.top, Stop{0, untilY, -1}, 0, nullptr, 0, 0);
     finish();
 }
@@ -50,6 +69,8 @@ void TParagraphLines::relayout(const QString &text, const Style &style, TParagra
     m_frontier = 0;
     m_made = 0;
     double y = style.top;
+    m_changedTop = y;
+    m_restHeight = -1;
     // Where the donors' lines ended, in the new text: breaking goes no
     // further (past the edit at least).
     int reach = int(text.size());
@@ -62,14 +83,23 @@ void TParagraphLines::relayout(const QString &text, const Style &style, TParagra
         // edited line: a shortened word may now fit at its end. Breaking
         // starts again at the piece that holds it.
         const Line edited = before->lineForPosition(qMin(editStart, before->m_frontier));
-        const int again = before->pieceAt(before->lineAt(qMax(0, edited.number - 1)).start());
+        const Line previous = before->lineAt(qMax(0, edited.number - 1));
+        const int again = before->pieceAt(previous.start());
+        // Lines above it stay as they were, on screen too.
+        if (previous.line.isValid())
+            m_changedTop = previous.top + previous.line.y();
         for (int i = 0; i < again; ++i)
             m_pieces.push_back(std::move(before->m_pieces[size_t(i)]));
         m_frontier = before->m_pieces[size_t(again)].start;
         y = before->m_pieces[size_t(again)].top;
     }
     m_firstMade = int(m_pieces.size());
-    breakFrom(y, Stop{qMax(reach - 1, 0), -1, -1}, editEnd, after, validFrom, shift);
+    breakFrom(y, Stop{editEnd, m_changedTop + kEditReach, -1, qMax(reach - 1, 0)}, editEnd, after, validFrom, shift);
+    if (m_restHeight < 0 && !complete() && after && m_frontier - shift >= validFrom) {
+        // The text beyond is the text that followed the edit before: its height too.
+        m_restHeight = after->heightFrom(m_frontier - shift);
+        m_restFrom = m_frontier;
+    }
     finish();
 }
 
@@ -141,7 +171,13 @@ void TParagraphLines::breakFrom(double y, const Stop &stop, int editEnd, TParagr
         const int end = qMin(n, pos + window);
         const bool reachesEnd = end == n;
         auto tl = std::make_unique<QTextLayout>(text.mid(pos, end - pos), style.font);
-        tl->setTextOption(style.option);
+        if (style.option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere && !breaksInside(tl->text())) {
+            QTextOption anywhere = style.option;
+            anywhere.setWrapMode(QTextOption::WrapAnywhere);
+            tl->setTextOption(anywhere);
+        } else {
+            tl->setTextOption(style.option);
+        }
         tl->setFormats(formatsIn(style.formats, pos, end));
         // The glyphs shaped while breaking are kept for drawing.
         tl->setCacheEnabled(true);
@@ -212,12 +248,18 @@ void TParagraphLines::breakFrom(double y, const Stop &stop, int editEnd, TParagr
                 m_pieces.push_back(std::move(p));
             }
             m_frontier = after->complete() ? n : after->m_frontier + shift;
+            if (!after->complete()) {
+                m_restHeight = after->m_height - after->madeHeight();
+                m_restFrom = m_frontier;
+            }
             return;
         }
         if (reachesEnd)
             break;
         const bool aimed = stop.position >= 0 || stop.y >= 0;
         if (aimed && (stop.position < 0 || pos > stop.position) && (stop.y < 0 || y > stop.y))
+            break;
+        if (stop.limit >= 0 && pos > stop.limit)
             break;
         if (stop.pieces >= 0 && made >= stop.pieces)
             break;
@@ -279,8 +321,11 @@ void TParagraphLines::finish()
     m_height = made;
     const int rest = int(m_text.size()) - m_frontier;
     if (rest > 0) {
-        // The text beyond the frontier, at the density of the lines so far.
-        if (m_frontier > 0 && made > m_style.top) {
+        if (m_restHeight >= 0 && m_restFrom < m_text.size()) {
+            // The estimate taken over, for what is still left of its text.
+            m_height += m_restHeight * rest / (int(m_text.size()) - m_restFrom);
+        } else if (m_frontier > 0 && made > m_style.top) {
+            // The text beyond the frontier, at the density of the lines so far.
             m_height += (made - m_style.top) * rest / m_frontier;
         } else {
             const QFontMetricsF fm(m_style.font);
@@ -290,13 +335,22 @@ void TParagraphLines::finish()
     }
 }
 
+double TParagraphLines::heightFrom(int position) const
+{
+    const int n = int(m_text.size());
+    if (position >= m_frontier)
+        return n > m_frontier ? (m_height - madeHeight()) * (n - position) / (n - m_frontier) : 0;
+    const Line l = lineForPosition(position);
+    return l.line.isValid() ? m_height - (l.top + l.line.y()) : m_height - madeHeight();
+}
+
 std::pair<double, double> TParagraphLines::madeSpan() const
 {
     if (m_made == 0 || size_t(m_firstMade) >= m_pieces.size())
         return {0, 0};
     const Piece &first = m_pieces[size_t(m_firstMade)];
     const Piece &last = m_pieces[size_t(qMin(int(m_pieces.size()) - 1, m_firstMade + m_made - 1))];
-    return {first.top, last.top + last.height};
+    return {qMax(first.top, m_changedTop), last.top + last.height};
 }
 
 int TParagraphLines::pieceAt(int position) const

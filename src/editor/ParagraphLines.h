@@ -93,6 +93,8 @@ public:
     bool extendToLine(int number);
     bool extend(int pieces);
     bool complete() const { return m_frontier >= m_text.size(); }
+    // Whether the lines made so far reach a position.
+    bool reaches(int position) const { return complete() || position < m_frontier; }
 
     // The made lines' height plus an estimate for the text beyond them.
     double height() const { return m_height; }
@@ -100,7 +102,8 @@ public:
     int length() const { return int(m_text.size()); } // of the text
     const std::vector<Piece> &pieces() const { return m_pieces; }
     // How many pieces the last layout made afresh (the rest were kept), and
-    // the heights they span (relative to the paragraph).
+    // the heights (relative to the paragraph) of the lines in them that may
+    // look different: from the line before an edit down.
     int piecesMade() const { return m_made; }
     std::pair<double, double> madeSpan() const;
 
@@ -125,7 +128,10 @@ private:
         int position = -1; // stop once the frontier passes this position...
         double y = -1;     // ...and this height
         int pieces = -1;   // or after this many new pieces
+        int limit = -1;    // or once it passes this position, whatever else
     };
+    // The height of the text from a position to the end: made lines and the estimate beyond.
+    double heightFrom(int position) const;
     // Breaks lines from the frontier (a line start) at height `y`, appending
     // pieces, until `stop` is met, the text ends, or a line starts where one
     // of `after`'s pieces (moved by `shift`, at or after `validFrom`) does
@@ -144,4 +150,10 @@ private:
     int m_lineCount = 0;
     int m_made = 0;
     int m_firstMade = 0;
+    double m_changedTop = 0;
+    // An estimate for the text beyond the frontier taken over from the
+    // lines before an edit (the same text), made when the frontier stood
+    // at m_restFrom; -1 when the density of the made lines serves.
+    double m_restHeight = -1;
+    int m_restFrom = 0;
 };

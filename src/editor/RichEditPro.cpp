@@ -6,6 +6,7 @@
 #include "DocumentStreams.h"
 #include "LinkDetector.h"
 #include "PageLayout.h"
+#include "ParagraphLines.h"
 #include "PlainText.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
@@ -169,7 +170,14 @@ protected:
             const int from = TBlockLayout::lineAt(b, firstLine).start();
             const TBlockLayout::Line end = TBlockLayout::lineAt(b, lastLine);
             const int to = end.start() + end.length();
-            for (const linkdetect::Link &link : linkdetect::find(b.text(), from, to)) {
+            // The text around the lines in view, never the whole paragraph.
+            const int lo = qMax(0, from - int(linkdetect::kReach) - 1);
+            const int hi = qMin(b.length() - 1, to + int(linkdetect::kReach));
+            QTextCursor around(doc);
+            around.setPosition(b.position() + lo);
+            around.setPosition(b.position() + hi, QTextCursor::KeepAnchor);
+            for (linkdetect::Link link : linkdetect::find(around.selectedText(), from - lo, to - lo)) {
+                link.start += lo;
                 for (int li = firstLine; li <= lastLine; ++li) {
                     const TBlockLayout::Line line = TBlockLayout::lineAt(b, li);
                     const int a = qMax(link.start, line.start());
@@ -689,7 +697,12 @@ void TRichEditPro::refreshCaret()
         return;
     if (!m_caretShown.isNull())
         m_item->update(m_caretShown);
-    m_caretShown = TBlockLayout::keepsOwnLines(c.block()) ? caretRect(c.position()).adjusted(-4, -1, 4, 1) : QRectF();
+    // A caret beyond the lines made so far is not on screen yet (lines are
+    // made as far as they are shown); placing it would make them all.
+    const TParagraphLines *lines = TBlockLayout::keepsOwnLines(c.block()) ? TBlockLayout::paragraphLines(c.block()) : nullptr;
+    m_caretShown = lines && lines->reaches(c.position() - c.block().position())
+                       ? caretRect(c.position()).adjusted(-4, -1, 4, 1)
+                       : QRectF();
     if (!m_caretShown.isNull())
         m_item->update(m_caretShown);
 }

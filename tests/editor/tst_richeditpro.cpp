@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -175,10 +176,15 @@ private Q_SLOTS:
     void blockLayoutTables();
     void longParagraphUnderRandomEdits_data();
     void longParagraphUnderRandomEdits();
+    void openingALongParagraphLaysOutWhatIsShown();
+    void typingInALongParagraph_data();
     void typingInALongParagraph();
     void aLargePasteIsOneUndoStep_data();
     void aLargePasteIsOneUndoStep();
     void movingInALongParagraph();
+    void linksAreUnderlinedInALongParagraph();
+    void aRunWithoutBreaksBreaksWhereQtBreaksIt_data();
+    void aRunWithoutBreaksBreaksWhereQtBreaksIt();
     void selectionStaysVisibleWithoutFocus();
     void wordSelectionAndPositions();
     void filesInAndOut();
@@ -1152,12 +1158,47 @@ void TestRichEditPro::longParagraphUnderRandomEdits()
 // Keys typed into the middle of a long paragraph: the text, one undo step
 // for a run of typing (and one for a run of Backspace), the caret in view,
 // and only the lines near the edit made again.
+void TestRichEditPro::openingALongParagraphLaysOutWhatIsShown()
+{
+    // A file of one paragraph of 300,000 characters: when it is open and the
+    // window has settled (a scroll bar came and narrowed the text), only the
+    // lines of about a screen are made; the rest follow when the user pauses.
+    QVERIFY(m_edit->loadFromData(wordsOf(300000, 13).toUtf8(), TRichEditPro::SF_TEXT));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(m_edit->verticalScrollBar()->isVisible());
+    const QTextBlock block = m_edit->document()->begin();
+    QVERIFY(TBlockLayout::keepsOwnLines(block));
+    const TParagraphLines *lines = TBlockLayout::paragraphLines(block);
+    QVERIFY(lines);
+    QVERIFY2(!lines->complete() && lines->lineCount() < 1000, qPrintable(QString::number(lines->lineCount())));
+    // What is shown is the start of the text, caret there.
+    QCOMPARE(m_edit->selStart(), 0);
+    QCOMPARE(m_edit->charFromPos(m_edit->posFromChar(0) + QPoint(1, 4)), 0);
+}
+
+void TestRichEditPro::typingInALongParagraph_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("allLines");
+    QTest::addColumn<int>("piecesAtMost");
+    QTest::newRow("words") << wordsOf(200000, 3) << false << 3;
+    // Every line after the typed character moves by it, and rarely falls back
+    // where a line stood before: only about a screen of them is made again.
+    QTest::newRow("a run without breaks, every line made before")
+        << QString(wordsOf(2000, 8) + unbreakableRun(198000, 9)) << true << 6;
+}
+
 void TestRichEditPro::typingInALongParagraph()
 {
-    const QString text = wordsOf(200000, 3);
+    QFETCH(QString, text);
+    QFETCH(bool, allLines);
+    QFETCH(int, piecesAtMost);
     m_edit->setText(text);
     QTextDocument *doc = m_edit->document();
     QVERIFY(TBlockLayout::keepsOwnLines(doc->begin()));
+    if (allLines) // as after a pause, when the rest of the lines are made
+        QVERIFY(TBlockLayout::lineCount(doc->begin()) > 1000);
     m_edit->setSelection(120000, 0);
     QVERIFY(m_edit->viewport()->rect().contains(m_edit->posFromChar(120000)));
     QTest::keyClicks(m_edit->viewport(), QStringLiteral("Hello there"));
@@ -1165,7 +1206,7 @@ void TestRichEditPro::typingInALongParagraph()
     QCOMPARE(m_edit->selStart(), 120011);
     const TParagraphLines *lines = TBlockLayout::paragraphLines(doc->begin());
     QVERIFY(lines);
-    QVERIFY2(lines->piecesMade() <= 3, qPrintable(QString::number(lines->piecesMade())));
+    QVERIFY2(lines->piecesMade() <= piecesAtMost, qPrintable(QString::number(lines->piecesMade())));
     // The caret stays in view, where the text is.
     QVERIFY(m_edit->viewport()->rect().contains(m_edit->posFromChar(m_edit->selStart())));
     QTest::keyClick(m_edit->viewport(), Qt::Key_Backspace);
@@ -1237,6 +1278,67 @@ void TestRichEditPro::aLargePasteIsOneUndoStep()
 
 // Caret keys, clicks and line queries in a long paragraph go by its display
 // lines, as they do in a short one.
+void TestRichEditPro::linksAreUnderlinedInALongParagraph()
+{
+    // A link deep inside a paragraph of 60,000 characters, shown underlined
+    // in the link colour where it stands once the caret is taken there.
+    const int at = 40000;
+    QString text = wordsOf(60000, 11);
+    const QString link = QStringLiteral("www.example.org/a/page");
+    text.replace(at, link.size() + 2, QLatin1Char(' ') + link + QLatin1Char(' '));
+    m_edit->setText(text);
+    QVERIFY(TBlockLayout::keepsOwnLines(m_edit->document()->begin()));
+    QCoreApplication::processEvents(); // the scroll bar comes, the lines wrap narrower
+    m_edit->setSelection(at + 1, 0);
+    QCoreApplication::processEvents();
+    m_edit->viewport()->repaint();
+    const QImage shown = m_edit->viewport()->grab().toImage();
+    const QPoint from = m_edit->posFromChar(at + 1), to = m_edit->posFromChar(at + 1 + link.size());
+    const QRgb ink = m_edit->viewport()->palette().color(QPalette::Link).rgb();
+    int underlined = 0;
+    for (int y = from.y(); y < from.y() + 25 && y < shown.height(); ++y)
+        for (int x = qMax(0, from.x()); x < to.x() && x < shown.width(); ++x)
+            underlined += (shown.pixel(x, y) & 0xffffff) == (ink & 0xffffff);
+    QVERIFY2(from.y() == to.y() && underlined >= (to.x() - from.x()) / 2,
+             qPrintable(QStringLiteral("%1 pixels in the link colour").arg(underlined)));
+}
+
+void TestRichEditPro::aRunWithoutBreaksBreaksWhereQtBreaksIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters and digits") << unbreakableRun(30000, 3);
+    QTest::newRow("words, then a long run, then words")
+        << wordsOf(5000, 4) + unbreakableRun(15000, 5) + QLatin1Char(' ') + wordsOf(5000, 6);
+}
+
+// Lines of a long paragraph, laid out in pieces, start where Qt's own
+// layout of the whole paragraph starts them.
+void TestRichEditPro::aRunWithoutBreaksBreaksWhereQtBreaksIt()
+{
+    QFETCH(QString, text);
+    m_edit->setText(text);
+    const QTextBlock block = m_edit->document()->begin();
+    QVERIFY(TBlockLayout::keepsOwnLines(block));
+    const TParagraphLines *lines = TBlockLayout::paragraphLines(block);
+    QTextLayout whole(text, m_edit->document()->defaultFont());
+    QTextOption option = m_edit->document()->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    whole.setTextOption(option);
+    const TBlockLayout::Line first = TBlockLayout::lineAt(block, 0);
+    whole.beginLayout();
+    QList<int> starts;
+    for (QTextLine l = whole.createLine(); l.isValid(); l = whole.createLine()) {
+        l.setLineWidth(first.line.width());
+        starts << l.textStart();
+    }
+    whole.endLayout();
+    const int count = TBlockLayout::lineCount(block);
+    QVERIFY(lines);
+    QCOMPARE(count, int(starts.size()));
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(TBlockLayout::lineAt(block, i).start(), starts[i]);
+}
+
 void TestRichEditPro::movingInALongParagraph()
 {
     m_edit->setText(wordsOf(100000, 5));
