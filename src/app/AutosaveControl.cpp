@@ -62,7 +62,7 @@ bool TAutosave::saveCopies()
         autosave::Copy c;
         c.path = doc->Path();
         c.rtf = doc->Editor->saveToData(TRichEditPro::SF_RTF);
-        c.passphrase = doc->Passphrase;
+        c.passphrase = doc->passphrase();
         copies << c;
     }
     if (copies.isEmpty())

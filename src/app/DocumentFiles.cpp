@@ -373,7 +373,7 @@ bool TDocumentFiles::SaveDocument(TDockableForm *doc, const QString &name, Docum
     options.textFormat = textFormat;
     options.encoding = m_settings.Encoding;
     options.etfMode = doc->EtfMode;
-    options.passphrase = doc->Passphrase;
+    options.passphrase = doc->passphrase();
     docio::Prompts prompts;
     prompts.encoding = ui.encoding;
     prompts.unfitCharacters = ui.unfitCharacters;
@@ -616,7 +616,7 @@ void TDocumentFiles::EditInWord(TDockableForm *doc)
     if (!doc)
         return;
     // A sealed document's text never reaches the disk in the clear.
-    if (etf::isEncrypted(doc->EtfMode) && !doc->Passphrase.isEmpty()) {
+    if (etf::isEncrypted(doc->EtfMode) && !doc->passphrase().isEmpty()) {
         ui.report(QStringLiteral("This document is protected by a passphrase: it is not handed to another program."),
                   true);
         return;

@@ -380,8 +380,7 @@ void TFormatBar::refresh(TDockableForm *doc)
 {
     if (!doc)
         return;
-    const bool was = TDockableForm::UpdatingControls;
-    TDockableForm::UpdatingControls = true;
+    const auto hold = doc->holdControls();
     const TCharAttributes a = TCharAttributes::from(doc->Editor->currentAttributes());
     m_actions->action("EditBold")->setChecked(a.style & TCharAttributes::Bold);
     m_actions->action("EditItalic")->setChecked(a.style & TCharAttributes::Italic);
@@ -406,13 +405,12 @@ void TFormatBar::refresh(TDockableForm *doc)
         if (m_fontSize->currentText() != sizeText)
             m_fontSize->setCurrentText(sizeText);
     }
-    TDockableForm::UpdatingControls = was;
 }
 
 bool TFormatBar::changeCharacters(const QTextCharFormat &format)
 {
     TDockableForm *doc = active();
-    if (TDockableForm::UpdatingControls || !doc)
+    if (!doc || doc->updatingControls())
         return false;
     doc->Editor->mergeCurrentAttributes(format);
     emit formattingChanged();
@@ -422,7 +420,7 @@ bool TFormatBar::changeCharacters(const QTextCharFormat &format)
 bool TFormatBar::changeParagraphs(const std::function<void(TParaAttributes &)> &change)
 {
     TDockableForm *doc = active();
-    if (TDockableForm::UpdatingControls || !doc)
+    if (!doc || doc->updatingControls())
         return false;
     TParaAttributes p = doc->Editor->paraAttributes();
     change(p);
@@ -470,7 +468,7 @@ void TFormatBar::setFontName(const QString &name)
 bool TFormatBar::setFontSizeText(const QString &text)
 {
     TDockableForm *doc = active();
-    if (TDockableForm::UpdatingControls || !doc)
+    if (!doc || doc->updatingControls())
         return false;
     bool ok = false;
     const int size = text.trimmed().toInt(&ok);
@@ -493,7 +491,7 @@ void TFormatBar::setTextColor(const QColor &color)
     button->setIcon(colorBarIcon(QIcon::fromTheme(QStringLiteral("format-text-color")),
                                  color.isValid() ? color : m_window->palette().windowText().color()));
     TDockableForm *doc = active();
-    if (TDockableForm::UpdatingControls || !doc)
+    if (!doc || doc->updatingControls())
         return;
     if (color.isValid()) {
         QTextCharFormat f;
@@ -522,9 +520,9 @@ void TFormatBar::setMarkColor(const QColor &color)
 void TFormatBar::stepIndent(bool increase)
 {
     TDockableForm *doc = active();
-    if (!doc || TDockableForm::PixelsPerPoint <= 0)
+    if (!doc || doc->pixelsPerPoint() <= 0)
         return;
-    const double step = doc->Ruler->state().RulerDist / TDockableForm::PixelsPerPoint;
+    const double step = doc->Ruler->state().RulerDist / doc->pixelsPerPoint();
     TParaAttributes p = doc->Editor->paraAttributes();
     p.firstIndent = increase ? smallcmd::increasedIndent(p.firstIndent, step)
                              : smallcmd::decreasedIndent(p.firstIndent, p.leftIndent, step);

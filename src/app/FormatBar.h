@@ -19,8 +19,8 @@ class QTextCharFormat;
 // The format bar and the Format commands behind it: font name and size,
 // Bold, Italic, Underline, Strikeout, font and mark colours, alignment,
 // bullets and numbering, line spacing, indent steps, sub- and superscript.
-// While the document window refreshes the bar (UpdatingControls) nothing is
-// written back into the text.
+// While the bar is filled from a document (that document's
+// updatingControls()) nothing is written back into its text.
 class TFormatBar : public QObject
 {
     Q_OBJECT

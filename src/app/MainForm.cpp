@@ -435,7 +435,7 @@ void TMainForm::showDocumentState(TDockableForm *doc)
 {
     doc->selectionChanged();
     m_panels[3]->setPanelText(docstatus::modifiedPanel(doc->Editor->document()->isModified()));
-    m_panels[4]->setPanelText(docstatus::insertPanel(doc->InsertMode));
+    m_panels[4]->setPanelText(docstatus::insertPanel(doc->insertMode()));
 }
 
 void TMainForm::buildMenus()

@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(docs[1]->Format, DocumentFormat::TXT);
         QCOMPARE(docs[2]->Editor->text(), QStringLiteral("Zebrafinch hides here"));
         QCOMPARE(docs[2]->Format, DocumentFormat::ETF);
-        QCOMPARE(docs[2]->Passphrase, QByteArray("open sesame"));
+        QCOMPARE(docs[2]->passphrase(), QByteArray("open sesame"));
         QVERIFY(docs[2]->isModified());
 
         // A normal exit removes the copies it took over, and their folder.

@@ -86,11 +86,12 @@ private slots:
         m_form->updateCommands();
         QVERIFY(!action("EditBold")->isChecked());
         const QByteArray before = doc()->Editor->saveToData(TRichEditPro::SF_RTF);
-        TDockableForm::UpdatingControls = true;
-        action("EditItalic")->trigger();
-        m_form->formatBar()->setAlignment(TParaAlignment::Centre);
-        m_form->formatBar()->setFontName("Liberation Mono");
-        TDockableForm::UpdatingControls = false;
+        {
+            const auto hold = doc()->holdControls();
+            action("EditItalic")->trigger();
+            m_form->formatBar()->setAlignment(TParaAlignment::Centre);
+            m_form->formatBar()->setFontName("Liberation Mono");
+        }
         QCOMPARE(doc()->Editor->saveToData(TRichEditPro::SF_RTF), before);
 
         // Alignment and bullets from their keys and buttons.
@@ -150,7 +151,7 @@ private slots:
         doc()->selectionChanged();
         QTest::keyClick(doc()->Editor, Qt::Key_BracketLeft, Qt::ControlModifier);
         QCOMPARE(doc()->Editor->paraAttributes().firstIndent, 20.0);
-        const double step = doc()->Ruler->state().RulerDist / TDockableForm::PixelsPerPoint;
+        const double step = doc()->Ruler->state().RulerDist / doc()->pixelsPerPoint();
         action("EditIncrease")->trigger();
         QCOMPARE(doc()->Editor->paraAttributes().firstIndent, std::round((20.0 + step) / step) * step);
     }

@@ -81,7 +81,7 @@ private slots:
         m_form->Editor->setText("abcd");
         m_form->Editor->setSelection(1, 0);
         QTest::keyClick(m_form->Editor->viewport(), Qt::Key_Insert);
-        QCOMPARE(m_form->InsertMode, false);
+        QCOMPARE(m_form->insertMode(), false);
         QCOMPARE(mode.last().at(0).toBool(), false);
         QTest::keyClicks(m_form->Editor->viewport(), "XY");
         QCOMPARE(m_form->Editor->text(), QStringLiteral("aXYd"));
@@ -90,9 +90,9 @@ private slots:
         QCOMPARE(m_form->Editor->text(), QStringLiteral("aXYZW"));
         // Shift+Insert pastes; it does not switch modes.
         QTest::keyClick(m_form->Editor->viewport(), Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(m_form->InsertMode, false);
+        QCOMPARE(m_form->insertMode(), false);
         QTest::keyClick(m_form->Editor->viewport(), Qt::Key_Insert);
-        QCOMPARE(m_form->InsertMode, true);
+        QCOMPARE(m_form->insertMode(), true);
         m_form->Editor->setSelection(0, 0);
         QTest::keyClicks(m_form->Editor->viewport(), "q");
         QVERIFY(m_form->Editor->text().startsWith(QStringLiteral("qaXYZW")));
@@ -114,7 +114,7 @@ private slots:
         m_form->selectionChanged();
 
         const TRulerState &ruler = m_form->Ruler->state();
-        const double s = TDockableForm::PixelsPerPoint;
+        const double s = m_form->pixelsPerPoint();
         const double edge = ruler.leftTextEdge();
         QCOMPARE(ruler.indentFirst(), 18 * s + edge);
         QCOMPARE(ruler.indentLeft(), 36 * s + edge);
@@ -136,10 +136,11 @@ private slots:
         QVERIFY(qAbs(para.leftIndent - 36.0) < 0.01);
 
         // While the program refreshes the controls, ruler events change nothing.
-        TDockableForm::UpdatingControls = true;
-        QVERIFY(live.setIndentLeft(edge + 90 * s));
-        live.events.OnIndentChange(TRulerState::LeftIndent);
-        TDockableForm::UpdatingControls = false;
+        {
+            const auto hold = m_form->holdControls();
+            QVERIFY(live.setIndentLeft(edge + 90 * s));
+            live.events.OnIndentChange(TRulerState::LeftIndent);
+        }
         QVERIFY(qAbs(editor->paraAttributes().leftIndent - 36.0) < 0.01);
         // The second paragraph kept its own formatting.
         editor->setSelection(8, 0);

@@ -316,7 +316,7 @@ private slots:
         QVERIFY(m_files->OpenDocument(file, DocumentFormat::ETF));
         QCOMPARE(active()->Editor->text(), QStringLiteral("secret ünïcode text"));
         QCOMPARE(active()->EtfMode, quint8(mode));
-        QCOMPARE(active()->Passphrase, mode >= 2 ? QByteArray("Pass Word ") : QByteArray());
+        QCOMPARE(active()->passphrase(), mode >= 2 ? QByteArray("Pass Word ") : QByteArray());
         QCOMPARE(m_set->DocumentList().size(), windows + 1);
         m_set->Close(active());
         if (mode < 2)

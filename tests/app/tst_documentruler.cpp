@@ -1,4 +1,5 @@
 #include "TestFolders.h"
+#include "app/docking/DockManager.h"
 #include "app/docking/DockableForm.h"
 #include "app/DocumentSet.h"
 #include "app/MainForm.h"
@@ -8,6 +9,7 @@
 #include "editor/anlRuler.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -44,6 +46,33 @@ QList<int> largeLines(TanlRuler *ruler)
         if (rowsWithInk(x) == large && rowsWithInk(x - 1).isEmpty() && rowsWithInk(x + 1).isEmpty())
             found << x;
     return found;
+}
+
+// The focus into the document's editor, its window the active one: the
+// document the zoom box and the commands work on.
+bool focusInto(TDockableForm *doc)
+{
+    QWidget *top = doc->window();
+    top->raise();
+    top->activateWindow();
+    if (!QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }))
+        return false;
+    doc->Editor->setFocus();
+    return QTest::qWaitFor([doc] { return QApplication::focusWidget() == doc->Editor; });
+}
+
+// The box that moves both left indents dragged with the mouse until its
+// middle stands at x.
+void dragBothIndents(TanlRuler *ruler, double x)
+{
+    const TRulerState &s = ruler->state();
+    const QPoint from(int(s.handleLeft(TRulerState::BothIndents)) + s.handleWidth() / 2,
+                      s.handleTop(TRulerState::BothIndents) + s.bothBoxHeight() / 2);
+    const QPoint to = from + QPoint(qRound(x - s.indentLeft()), 0);
+    QTest::mousePress(ruler, Qt::LeftButton, {}, from);
+    QTest::mouseMove(ruler, (from + to) / 2);
+    QTest::mouseMove(ruler, to);
+    QTest::mouseRelease(ruler, Qt::LeftButton, {}, to);
 }
 
 } // namespace
@@ -125,6 +154,64 @@ private slots:
         doc->Editor->setParaAttributes(p);
         doc->selectionChanged();
         QVERIFY(qAbs(doc->Ruler->state().indentFirst() - (lines[0] + lines[1]) / 2.0) <= 1.0);
+    }
+
+    // Two documents in sight at different zooms: on either ruler the box
+    // dragged to the mark for one inch indents that document's paragraph by
+    // one inch, whichever document was zoomed or refreshed last.
+    void sameIndentAtDifferentZooms_data()
+    {
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("side by side in a floating host") << true;
+        QTest::newRow("one in the strip, one floating") << false;
+    }
+    void sameIndentAtDifferentZooms()
+    {
+        QFETCH(bool, sideBySide);
+        auto form = start(1);
+        QVERIFY(form);
+        TDocumentSet *docs = form->documents();
+        TDockableForm *a = docs->ActiveDocument();
+        form->findChild<QAction *>(QStringLiteral("FileNewCmd"))->trigger();
+        TDockableForm *b = docs->ActiveDocument();
+        QVERIFY(a != b);
+        for (TDockableForm *doc : {a, b})
+            doc->Editor->setText(QStringLiteral("Some words of a paragraph"));
+        if (sideBySide) {
+            docs->Float(a, QRect(40, 40, 960, 320));
+            QVERIFY(docs->docking()->dropOnto(b, a, dock::Zone::Right));
+            QCOMPARE(b->window(), a->window());
+        } else {
+            docs->Float(b, QRect(200, 300, 560, 320));
+            QVERIFY(a->window() == form.get() && b->isWindow());
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(QTest::qWaitForWindowExposed(b->window()));
+
+        QVERIFY(focusInto(a));
+        typeZoom(*form, QStringLiteral("50%"));
+        QVERIFY(focusInto(b));
+        typeZoom(*form, QStringLiteral("200%"));
+        QCOMPARE(a->Editor->zoomFactor(), 0.5);
+        QCOMPARE(b->Editor->zoomFactor(), 2.0);
+
+        // The focus stays in the second document's editor: a press on a
+        // ruler takes no focus.
+        for (TDockableForm *doc : {a, b}) {
+            const QList<int> lines = largeLines(doc->Ruler);
+            QVERIFY2(lines.size() >= 2, qPrintable(QString::number(lines.size())));
+            // The large lines stand at half an inch and one and a half.
+            dragBothIndents(doc->Ruler, (lines[0] + lines[1]) / 2.0);
+        }
+        QCOMPARE(QApplication::focusWidget(), b->Editor);
+        for (TDockableForm *doc : {a, b}) {
+            const TParaAttributes p = doc->Editor->paraAttributes();
+            QVERIFY2(qAbs(p.firstIndent - 72) < 0.01 && qAbs(p.leftIndent) < 0.01,
+                     qPrintable(QStringLiteral("first line %1 pt, then %2 pt more, at %3%")
+                                    .arg(p.firstIndent).arg(p.leftIndent).arg(doc->Editor->zoomFactor() * 100)));
+            // And so it is written.
+            QVERIFY(doc->Editor->saveToData(TRichEditPro::SF_RTF).contains("\\li1440"));
+        }
     }
 
     void handlesNameThemselves_data()

@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QRubberBand>
-#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QScreen>
 #include <QTextCursor>
@@ -27,9 +26,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-bool TDockableForm::UpdatingControls = false;
-double TDockableForm::PixelsPerPoint = 4.0 / 3.0;
 
 namespace {
 
@@ -73,7 +69,7 @@ TDockableForm::TDockableForm(QWidget *parent)
     events.OnTabChange = [this](int index) { rulerTabChanged(index); };
     events.OnTabAdded = [this](int index) { rulerTabChanged(index); };
     events.OnMarginChange = [this](int) {
-        if (!UpdatingControls)
+        if (!updatingControls())
             applyRulerMargins();
     };
 
@@ -91,8 +87,8 @@ TDockableForm::TDockableForm(QWidget *parent)
     connect(Editor->document(), &QTextDocument::modificationChanged, this, &TCustomDockableForm::setModifiedMark);
     // The editor owns the mode (its Insert key toggles it); the window mirrors it.
     connect(Editor, &TRichEditPro::overwriteModeChanged, this, [this](bool overwrite) {
-        InsertMode = !overwrite;
-        emit insertModeChanged(InsertMode);
+        m_insertMode = !overwrite;
+        emit insertModeChanged(m_insertMode);
     });
     Editor->viewport()->installEventFilter(this);
     SetPath(QStringLiteral("Untitled"));
@@ -100,14 +96,14 @@ TDockableForm::TDockableForm(QWidget *parent)
 
 TDockableForm::~TDockableForm()
 {
-    wipe(Passphrase);
+    wipe(m_passphrase);
 }
 
 void TDockableForm::setPassphrase(const QByteArray &passphrase)
 {
-    wipe(Passphrase);
-    Passphrase = passphrase;
-    if (Passphrase.isEmpty())
+    wipe(m_passphrase);
+    m_passphrase = passphrase;
+    if (m_passphrase.isEmpty())
         m_noCoreDump.reset();
     else if (!m_noCoreDump)
         m_noCoreDump = std::make_unique<TNoCoreDump>();
@@ -186,7 +182,7 @@ void TDockableForm::showEvent(QShowEvent *event)
 {
     TCustomDockableForm::showEvent(event);
     Editor->setOverwriteMode(false);
-    InsertMode = true;
+    m_insertMode = true;
     emit insertModeChanged(true);
 }
 
@@ -216,12 +212,11 @@ void TDockableForm::applyRulerMargins()
 
 void TDockableForm::selectionChanged()
 {
-    UpdatingControls = true;
-    const auto done = qScopeGuard([] { UpdatingControls = false; });
+    const auto hold = holdControls();
 
     const int num = Editor->zoomNumerator(), den = Editor->zoomDenominator();
     const double s = rulerbind::pixelsPerPoint(num, den, pixelsPerInch());
-    PixelsPerPoint = s;
+    m_pixelsPerPoint = s;
     TRulerState &ruler = Ruler->state();
     ruler.RulerDist = rulerbind::rulerStep(m_measureUnit, num, den, pixelsPerInch());
     ruler.DefaultTabPos = Editor->defaultTabWidth() * s;
@@ -259,11 +254,11 @@ void TDockableForm::editorChanged()
 
 void TDockableForm::rulerIndentChanged(int handle)
 {
-    if (UpdatingControls)
+    if (updatingControls())
         return;
     const TRulerState &ruler = Ruler->state();
     const auto frame = frameOf(ruler);
-    const double s = PixelsPerPoint;
+    const double s = m_pixelsPerPoint;
     TParaAttributes para = Editor->paraAttributes();
     switch (handle) {
     case TRulerState::FirstIndent:
@@ -284,7 +279,7 @@ void TDockableForm::rulerIndentChanged(int handle)
 
 void TDockableForm::rulerTabChanged(int index)
 {
-    if (UpdatingControls)
+    if (updatingControls())
         return;
     const TRulerState &ruler = Ruler->state();
     TParaAttributes para = Editor->paraAttributes();
@@ -292,7 +287,7 @@ void TDockableForm::rulerTabChanged(int index)
     para.tabs.resize(tabs.size());
     if (!tabs.isEmpty() && index >= 0 && index < tabs.size()) {
         TTabStop &stop = para.tabs[index];
-        stop.position = rulerbind::tabFromRuler(tabs[index].Position, PixelsPerPoint, frameOf(ruler));
+        stop.position = rulerbind::tabFromRuler(tabs[index].Position, m_pixelsPerPoint, frameOf(ruler));
         stop.alignment = tabs[index].Alignment;
         stop.leader = tabs[index].Leader;
     }

@@ -2,6 +2,7 @@
 
 #include "CustomDockableForm.h"
 #include "documents/DocumentFormat.h"
+#include "common/RefreshGuard.h"
 #include "editor/TextFile.h"
 
 #include <QByteArray>
@@ -27,13 +28,11 @@ public:
     explicit TDockableForm(QWidget *parent = nullptr);
     ~TDockableForm() override;
 
-    TanlRuler *Ruler = nullptr;
-    TRichEditPro *Editor = nullptr;
-    bool InsertMode = true;
+    TanlRuler *const Ruler;
+    TRichEditPro *const Editor;
     // Entry i is where printed page i + 1 ends.
     QList<int> PageStarts;
     quint8 EtfMode = 1;
-    QByteArray Passphrase; // wiped when replaced through setPassphrase and on close
     DocumentFormat Format = DocumentFormat::TXT;
     // How the text file at Path is stored (encoding, byte-order mark, line
     // ends), so that Save writes it back the same way; none for a document
@@ -42,7 +41,11 @@ public:
     // The document's own highlighter, or none.
     std::unique_ptr<TLexicalParser> Highlighter;
 
+    // The passphrase the document is sealed with; wiped when replaced and on close.
+    const QByteArray &passphrase() const { return m_passphrase; }
     void setPassphrase(const QByteArray &passphrase);
+    // Insert or overwrite: the editor owns the mode (its Insert key toggles it).
+    bool insertMode() const { return m_insertMode; }
     // The document's modified flag, told to the status bar and the tab.
     void setModified(bool modified);
     bool isModified() const;
@@ -66,11 +69,13 @@ public:
     // Alt-drag selects a block of columns ("BlockSelection"); see endBlock.
     bool BlockSelection = true;
 
-    // Set while the program refreshes the ruler and toolbars from the text, so
-    // that the refresh never writes formatting back. One for the program.
-    static bool UpdatingControls;
-    // Pixels per point of the last refreshed ruler, used by its events.
-    static double PixelsPerPoint;
+    // Active while the program fills this window's ruler, and the toolbars
+    // from its text, so that the filling never writes formatting back.
+    bool updatingControls() const { return m_updatingControls.active(); }
+    [[nodiscard]] TRefreshGuard::Hold holdControls() { return m_updatingControls.hold(); }
+    // Pixels per point of this window's ruler as last laid out: its handles'
+    // pixels are read back into points at the zoom they were drawn at.
+    double pixelsPerPoint() const { return m_pixelsPerPoint; }
 
     // Ruler from the editor: zoom, margins, indents, tab stops; then the caret
     // position for the status bar.
@@ -106,6 +111,10 @@ private:
     void rulerTabChanged(int index);
     int pixelsPerInch() const;
 
+    QByteArray m_passphrase;
+    bool m_insertMode = true;
+    TRefreshGuard m_updatingControls;
+    double m_pixelsPerPoint = 4.0 / 3.0;
     QRubberBand *m_band = nullptr;
     bool m_blockActive = false, m_blockCut = false;
     bool m_hand = false, m_handDragging = false;
