@@ -114,7 +114,7 @@ void TAutosave::restore(const QString &folder, int number)
         return;
     }
     TDockableForm *doc = m_documents->ActiveDocument();
-    if (doc && doc->Path() == QLatin1String("Untitled") && !doc->isModified())
+    if (doc && !doc->hasFile() && !doc->isModified())
         doc->SetPath(r.path);
     else
         doc = m_documents->NewTab(r.path);

@@ -37,7 +37,6 @@ using converters::TConversion;
 
 namespace {
 
-const QString kUntitled = QStringLiteral("Untitled");
 const QString kAllFiles = QStringLiteral("|All Files (*.*)|*.*");
 
 // The busy cursor for as long as the object lives.
@@ -230,7 +229,7 @@ bool TDocumentFiles::OpenDocument(const QString &name, DocumentFormat format)
 TDockableForm *TDocumentFiles::receivingWindow(const QString &name, Taken *taken)
 {
     TDockableForm *active = m_documents->ActiveDocument();
-    if (active && active->Path() == kUntitled && !active->isModified()) {
+    if (active && !active->hasFile() && !active->isModified()) {
         active->SetPath(name);
         if (taken)
             *taken = Taken::Reused;
@@ -261,7 +260,7 @@ bool TDocumentFiles::load(TDockableForm *doc, const QString &name, DocumentForma
         // No window may stand for a file it does not hold: saving it would
         // replace that file with nothing.
         if (taken == Taken::Reused)
-            doc->SetPath(kUntitled);
+            doc->SetPath(TDockableForm::untitledName());
         else if (taken == Taken::Created)
             m_documents->Close(doc);
         focusActive();
@@ -428,7 +427,7 @@ bool TDocumentFiles::Save(TDockableForm *doc, bool wait)
 {
     if (!doc)
         return false;
-    if (doc->Path() == kUntitled)
+    if (!doc->hasFile())
         return SaveAs(doc, wait);
     const QPointer<TDockableForm> target = doc;
     auto written = std::make_shared<textfile::Format>();
@@ -509,14 +508,14 @@ void TDocumentFiles::DeleteDocument(TDockableForm *doc)
         return;
     doc->setModified(false);
     // An untitled document never had a file: only the window goes.
-    if (doc->Path() != kUntitled && !filerules::deleteDocumentFile(doc->Path()))
+    if (doc->hasFile() && !filerules::deleteDocumentFile(doc->Path()))
         ui.report(msg::withPath(msg::cannotSaveFile(), doc->Path()), false);
     m_documents->Close(doc);
 }
 
 void TDocumentFiles::RefreshFromDisk(TDockableForm *doc)
 {
-    if (!doc || doc->Path() == kUntitled)
+    if (!doc || !doc->hasFile())
         return;
     const QString path = doc->Path();
     const DocumentFormat format = doc->Format;
@@ -574,7 +573,7 @@ void TDocumentFiles::importWith(const QString &file, const QStringList &converte
             auto wipeData = qScopeGuard([&fetched] { wipe(fetched.data); });
             if (fetched.ok()) {
                 // A new untitled document takes what came.
-                TDockableForm *doc = m_documents->NewTab(kUntitled);
+                TDockableForm *doc = m_documents->NewTab(TDockableForm::untitledName());
                 if (doc->Editor->loadFromData(fetched.data, TRichEditPro::SF_RTF))
                     return;
                 m_documents->Close(doc);
@@ -585,7 +584,7 @@ void TDocumentFiles::importWith(const QString &file, const QStringList &converte
     }
     // Every converter failed. A Write file is read as the editor reads a file.
     if (write) {
-        TDockableForm *doc = m_documents->NewTab(kUntitled);
+        TDockableForm *doc = m_documents->NewTab(TDockableForm::untitledName());
         if (doc->Editor->loadFromFile(file, TRichEditPro::SF_RTF))
             return;
         m_documents->Close(doc);

@@ -16,7 +16,6 @@
 
 namespace {
 constexpr int kFixedWindowEntries = 8; // Cascade .. Previous and two separators
-const QString kUntitled = QStringLiteral("Untitled");
 
 QList<TCustomDockableForm *> asWindows(const QList<TDockableForm *> &documents)
 {
@@ -130,7 +129,7 @@ void TDocumentSet::idleUpdate()
     if (m_pages->count() > 0)
         return;
     TDockableForm *previous = m_active;
-    NewTab(QStringLiteral("Untitled"));
+    NewTab(TDockableForm::untitledName());
     if (previous && m_documents.contains(previous))
         ActivateDocument(int(m_documents.indexOf(previous)));
 }
@@ -147,8 +146,7 @@ TDockableForm *TDocumentSet::NewTab(const QString &name)
 {
     auto *doc = new TDockableForm;
     doc->SetPath(name);
-    if (initDocument)
-        initDocument(doc);
+    emit emptied(doc);
     m_documents.append(doc);
     connect(doc, &TDockableForm::closeRequested, this, [this, doc] { Close(doc); });
     m_dock->manage(doc);
@@ -198,11 +196,10 @@ void TDocumentSet::Previous()
 
 void TDocumentSet::resetToUntitled(TDockableForm *doc)
 {
-    doc->SetPath(kUntitled);
+    doc->SetPath(TDockableForm::untitledName());
     doc->Editor->setText(QString());
     doc->Editor->emptyUndoBuffer();
-    if (initDocument)
-        initDocument(doc);
+    emit emptied(doc);
     doc->Editor->document()->setModified(false);
     emit activeDocumentChanged(doc);
 }
@@ -219,8 +216,7 @@ bool TDocumentSet::Close(TDockableForm *doc)
         if (answer == Answer::Yes && (!save || !save(doc)))
             return false;
     }
-    if (beforeClose)
-        beforeClose(doc);
+    emit aboutToClose(doc);
     if (m_documents.size() == 1) {
         resetToUntitled(doc);
         return true;

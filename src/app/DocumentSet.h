@@ -55,14 +55,15 @@ public:
     // file layer; the set only asks through these.
     std::function<Answer(TDockableForm *)> askSave;
     std::function<bool(TDockableForm *)> save;
-    // Told when a document is about to close, after its save question.
-    std::function<void(TDockableForm *)> beforeClose;
-    // Prepares a window for an empty document (settings, template).
-    std::function<void(TDockableForm *)> initDocument;
 
 signals:
     void activeDocumentChanged(TDockableForm *document);
     void documentCreated(TDockableForm *document);
+    // A window now holds a new empty document, made or reset: whoever knows
+    // the settings and the templates prepares it, before it is shown.
+    void emptied(TDockableForm *document);
+    // A document is about to close, after its save question.
+    void aboutToClose(TDockableForm *document);
 
 private:
     // At the next idle moment: a tab strip left empty gets a new untitled

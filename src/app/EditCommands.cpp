@@ -173,7 +173,7 @@ TEditCommands::TEditCommands(QMainWindow *window, TActionList *actions, TDocumen
     if (QMenu *file = actions->menu(QStringLiteral("FileMenu")))
         connect(file, &QMenu::aboutToShow, this, [this] {
             TDockableForm *doc = active();
-            m_actions->setEnabled(QStringLiteral("FileCreateShortcut"), doc && doc->Path() != QLatin1String("Untitled"));
+            m_actions->setEnabled(QStringLiteral("FileCreateShortcut"), doc && doc->hasFile());
         });
 }
 
@@ -299,7 +299,7 @@ bool TEditCommands::insertPicture(TDockableForm *doc, const QString &file)
 
 bool TEditCommands::createShortcut(TDockableForm *doc, const QString &desktopFolder)
 {
-    if (!doc || doc->Path() == QLatin1String("Untitled") || desktopFolder.isEmpty())
+    if (!doc || !doc->hasFile() || desktopFolder.isEmpty())
         return false;
     QDir().mkpath(desktopFolder);
     const QFileInfo target(doc->Path());

@@ -31,8 +31,7 @@ bool THighlighting::ApplyHighlighter(TDockableForm *doc, const QString &definiti
         return false;
     if (definition.isEmpty()) {
         doc->Highlighter.reset();
-        if (showLanguage)
-            showLanguage(QString());
+        emit languageChanged(QString());
         return true;
     }
     if (!doc->Highlighter)
@@ -45,20 +44,17 @@ bool THighlighting::ApplyHighlighter(TDockableForm *doc, const QString &definiti
             report(loaded.failureMessage());
         return false;
     }
-    if (showBusy) {
-        showBusy(QStringLiteral("Highlighting"));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    emit busy(QStringLiteral("Highlighting"));
+    // The hint is painted before the colouring holds the program up.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const bool notify = doc->Editor->setChangeNotifications(false);
     doc->Editor->freeze();
     // Colours are the highlighter's, not an edit: Undo must not take them away.
     doc->Editor->applyUnrecorded([doc] { colouring::colourDocument(*doc->Editor->document(), *doc->Highlighter); });
     doc->Editor->unfreeze();
     doc->Editor->setChangeNotifications(notify);
-    if (showBusy)
-        showBusy(QString());
-    if (showLanguage)
-        showLanguage(languageOf(doc));
+    emit busy(QString());
+    emit languageChanged(languageOf(doc));
     return true;
 }
 
@@ -117,7 +113,7 @@ void THighlighting::SelectHighlighterCommand(TDockableForm *doc, QWidget *parent
     if (!doc)
         return;
     const QString current = doc->Highlighter ? QFileInfo(doc->Highlighter->FileName).fileName() : QString();
-    const QString ext = doc->Path() == QLatin1String("Untitled") ? QString() : QFileInfo(doc->Path()).suffix();
+    const QString ext = !doc->hasFile() ? QString() : QFileInfo(doc->Path()).suffix();
     TfrmHighlighters dialog(ListDefinitions(m_settings.HighlighterFolder), current, ext, parent);
     if (dialog.exec() == QDialog::Accepted)
         selectHighlighter(doc, dialog.chosen(), dialog.associate());

@@ -35,9 +35,13 @@ public:
     static QString languageOf(const TDockableForm *document);
 
     std::function<void(const QString &message)> report;
-    // Panel 0 while the whole document is coloured, then the language panel.
-    std::function<void(const QString &text)> showBusy;
-    std::function<void(const QString &language)> showLanguage;
+
+signals:
+    // A text for the hint panel while the whole document is coloured, and an
+    // empty one when that is over.
+    void busy(const QString &text);
+    // The language of the document just coloured (empty: none).
+    void languageChanged(const QString &language);
 
 private:
     TSettings &m_settings;

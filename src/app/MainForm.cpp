@@ -94,34 +94,35 @@ TMainForm::TMainForm(QWidget *parent)
                : answer == QMessageBox::No ? TDocumentSet::Answer::No
                                            : TDocumentSet::Answer::Cancel;
     };
-    m_documents->initDocument = [this](TDockableForm *doc) { doc->initDocument(m_settings); };
+    connect(m_documents, &TDocumentSet::emptied, this, [this](TDockableForm *doc) { doc->initDocument(m_settings); });
     m_files = new TDocumentFiles(m_documents, m_settings, this);
     m_autosave = new TAutosave(m_documents, datafolders::autosaveFolder(), this);
     m_highlighting = new THighlighting(m_settings, this);
     m_highlighting->report = [this](const QString &message) {
         QMessageBox::critical(this, QStringLiteral(QUILLORA_NAME), message);
     };
-    m_highlighting->showBusy = [this](const QString &text) {
+    connect(m_highlighting, &THighlighting::busy, this, [this](const QString &text) {
         if (text.isEmpty())
             statusBar()->clearMessage();
         else
             statusBar()->showMessage(text);
-    };
-    m_highlighting->showLanguage = [this](const QString &language) {
-        if (m_panels.size() > 5)
-            m_panels[5]->setPanelText(language);
-    };
+    });
+    connect(m_highlighting, &THighlighting::languageChanged, this, [this](const QString &language) {
+        if (m_panels.size() > int(Panel::Highlighter))
+            panel(Panel::Highlighter)->setPanelText(language);
+    });
     connect(m_files, &TDocumentFiles::documentOpened, this,
             [this](TDockableForm *doc, const QString &path) { m_highlighting->applyForFile(doc, path); });
-    m_documents->beforeClose = [this](TDockableForm *doc) { m_stores->RecordBookmarkPositions(doc); };
+    connect(m_documents, &TDocumentSet::aboutToClose, this,
+            [this](TDockableForm *doc) { m_stores->RecordBookmarkPositions(doc); });
     // A close waits for its save, even one that goes through LibreOffice:
     // the window must not go before its file is written.
     m_documents->save = [this](TDockableForm *doc) { return m_files->Save(doc, true); };
     connect(m_documents, &TDocumentSet::activeDocumentChanged, this, [this](TDockableForm *doc) {
-        updateCaption(doc ? doc->ShortName() : QStringLiteral("Untitled"));
+        updateCaption(doc ? doc->ShortName() : TDockableForm::untitledName());
         if (doc)
             showDocumentState(doc);
-        m_panels[5]->setPanelText(THighlighting::languageOf(doc));
+        panel(Panel::Highlighter)->setPanelText(THighlighting::languageOf(doc));
         scheduleCommandUpdate();
     });
     connect(m_documents, &TDocumentSet::documentCreated, this, &TMainForm::watchDocument);
@@ -137,10 +138,9 @@ TMainForm::TMainForm(QWidget *parent)
     buildMenus();
     buildStatusBar();
     m_printing = new TPrintCommands(this, m_actions, m_documents, m_print);
-    m_pageCounting = new TPageCounting(m_documents, m_printing, m_panels[2], this);
-    m_pageCounting->requestIdle = [this] { scheduleCommandUpdate(); };
+    m_pageCounting = new TPageCounting(m_documents, m_printing, panel(Panel::Page), this);
+    connect(m_pageCounting, &TPageCounting::idleWanted, this, &TMainForm::scheduleCommandUpdate);
     m_printing->countedPages = [this] { return m_pageCounting->freshPageCount(); };
-    pageCountHook = [this] { m_pageCounting->IdleCheck(); };
     buildPagesPopup();
     setAcceptDrops(true);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::scheduleCommandUpdate);
@@ -148,8 +148,8 @@ TMainForm::TMainForm(QWidget *parent)
         if (state == Qt::ApplicationActive)
             updateLockPanels();
     });
-    m_documents->NewTab(QStringLiteral("Untitled"));
-    updateCaption(QStringLiteral("Untitled"));
+    m_documents->NewTab(TDockableForm::untitledName());
+    updateCaption(TDockableForm::untitledName());
     ApplySettings();
 }
 
@@ -157,8 +157,8 @@ void TMainForm::ApplySettings()
 {
     m_pageCounting->setActive(m_settings.ShowPageCount);
     // Panel 2 shows the page count, or takes no room.
-    m_panels[2]->setFixedWidth(m_pageCounting->isActive() ? panelWidth(100, 100) : 0);
-    m_panels[2]->setVisible(m_pageCounting->isActive());
+    panel(Panel::Page)->setFixedWidth(m_pageCounting->isActive() ? panelWidth(100, 100) : 0);
+    panel(Panel::Page)->setVisible(m_pageCounting->isActive());
     m_autosave->setInterval(m_settings.AutoSaveInterval);
     for (TDockableForm *doc : m_documents->DocumentList()) {
         doc->applySettings(m_settings);
@@ -182,55 +182,56 @@ int TMainForm::panelWidth(int at96, int scaledFrom) const
 
 void TMainForm::buildStatusBar()
 {
-    // Widths at 96 pixels per inch, scaled on other screens; panel 8 takes
-    // what is left, panel 2 (page count) is sized when page counting is on.
-    const int widths[9] = {0, 120, 0, 80, 80, 70, 44, 40, 0};
-    const int scaledWidths[9] = {0, 120, 0, 80, 80, 85, 44, 40, 0};
-    const char *const hints[9] = {"", "Go to Line", "Go to Page", "", "", "Highlighter", "", "", ""};
-    for (int i = 0; i < 9; ++i) {
-        auto *panel = new TStatusPanel(this);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+    // Widths at 96 pixels per inch, scaled on other screens; the last panel
+    // takes what is left, the page panel is sized when page counting is on.
+    const int widths[PanelCount] = {0, 120, 0, 80, 80, 70, 44, 40, 0};
+    const int scaledWidths[PanelCount] = {0, 120, 0, 80, 80, 85, 44, 40, 0};
+    const char *const hints[PanelCount] = {"", "Go to Line", "Go to Page", "", "", "Highlighter", "", "", ""};
+    for (int i = 0; i < PanelCount; ++i) {
+        const Panel which = Panel(i);
+        auto *made = new TStatusPanel(this);
+        made->setObjectName(QStringLiteral("Panel%1").arg(i));
         const int width = panelWidth(widths[i], scaledWidths[i]);
         if (width > 0)
-            panel->setFixedWidth(width);
-        if (i > 0)
-            panel->setAlignment(Qt::AlignCenter);
+            made->setFixedWidth(width);
+        if (which != Panel::Hint)
+            made->setAlignment(Qt::AlignCenter);
         if (*hints[i])
-            panel->setToolTip(QLatin1String(hints[i]));
-        // Panel 0 is the hint: the status bar's own message, which covers
-        // all the panels while a hint shows and is nothing otherwise.
-        if (i == 0)
-            panel->hide();
-        statusBar()->addWidget(panel, i == 8 ? 1 : 0);
-        m_panels << panel;
+            made->setToolTip(QLatin1String(hints[i]));
+        // The hint panel stands for the status bar's own message, which
+        // covers all the panels while a hint shows and is nothing otherwise.
+        if (which == Panel::Hint)
+            made->hide();
+        statusBar()->addWidget(made, which == Panel::Rest ? 1 : 0);
+        m_panels << made;
     }
-    m_panels[2]->hide();
-    m_panels[8]->setMinimumWidth(0);
+    panel(Panel::Page)->hide();
+    panel(Panel::Rest)->setMinimumWidth(0);
     // Conversions through LibreOffice run while the windows stay in use.
     statusBar()->addPermanentWidget(new TConversionIndicator(m_files->conversions(), this));
-    m_panels[6]->setPanelText(QStringLiteral("CAPS"));
-    m_panels[7]->setPanelText(QStringLiteral("NUM"));
+    panel(Panel::Caps)->setPanelText(QStringLiteral("CAPS"));
+    panel(Panel::Num)->setPanelText(QStringLiteral("NUM"));
     auto trigger = [this](const char *command) {
         return [this, command] {
             if (QAction *a = m_actions->action(QLatin1String(command)); a && a->isEnabled())
                 a->trigger();
         };
     };
-    connect(m_panels[1], &TStatusPanel::doubleClicked, this, trigger("EditGotoLine"));
-    connect(m_panels[2], &TStatusPanel::doubleClicked, this, trigger("EditGotoPage"));
-    connect(m_panels[4], &TStatusPanel::doubleClicked, this, [this] {
+    connect(panel(Panel::Caret), &TStatusPanel::doubleClicked, this, trigger("EditGotoLine"));
+    connect(panel(Panel::Page), &TStatusPanel::doubleClicked, this, trigger("EditGotoPage"));
+    connect(panel(Panel::InsertMode), &TStatusPanel::doubleClicked, this, [this] {
         if (TDockableForm *doc = m_documents->ActiveDocument()) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
             QCoreApplication::sendEvent(doc->Editor, &press);
         }
     });
-    connect(m_panels[5], &TStatusPanel::doubleClicked, this,
+    connect(panel(Panel::Highlighter), &TStatusPanel::doubleClicked, this,
             [this] { m_highlighting->SelectHighlighterCommand(m_documents->ActiveDocument(), this); });
-    connect(m_panels[6], &TStatusPanel::doubleClicked, this, [this] {
+    connect(panel(Panel::Caps), &TStatusPanel::doubleClicked, this, [this] {
         lockkeys::toggle(true);
         updateLockPanels();
     });
-    connect(m_panels[7], &TStatusPanel::doubleClicked, this, [this] {
+    connect(panel(Panel::Num), &TStatusPanel::doubleClicked, this, [this] {
         lockkeys::toggle(false);
         updateLockPanels();
     });
@@ -240,8 +241,8 @@ void TMainForm::buildStatusBar()
 void TMainForm::updateLockPanels()
 {
     const lockkeys::State state = lockkeys::read();
-    m_panels[6]->setEnabled(state.known && state.caps);
-    m_panels[7]->setEnabled(state.known && state.num);
+    panel(Panel::Caps)->setEnabled(state.known && state.caps);
+    panel(Panel::Num)->setEnabled(state.known && state.num);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -383,33 +384,33 @@ void TMainForm::watchDocument(TDockableForm *doc)
                 apply(args...);
         };
     };
-    connect(doc, &TDockableForm::caretText, this, forActive([this](const QString &text) { m_panels[1]->setPanelText(text); }));
+    connect(doc, &TDockableForm::caretText, this, forActive([this](const QString &text) { panel(Panel::Caret)->setPanelText(text); }));
     connect(doc, &TDockableForm::modifiedChanged, this,
-            forActive([this](bool modified) { m_panels[3]->setPanelText(docstatus::modifiedPanel(modified)); }));
+            forActive([this](bool modified) { panel(Panel::Modified)->setPanelText(docstatus::modifiedPanel(modified)); }));
     connect(doc, &TDockableForm::undoCaptions, this,
             forActive([this](const QString &undo, const QString &redo) { m_edit->setUndoCaptions(undo, redo); }));
     connect(doc, &TDockableForm::insertModeChanged, this,
-            forActive([this](bool insert) { m_panels[4]->setPanelText(docstatus::insertPanel(insert)); }));
+            forActive([this](bool insert) { panel(Panel::InsertMode)->setPanelText(docstatus::insertPanel(insert)); }));
     doc->setMeasureUnit(m_print.MeasureUnit);
     // The Paragraph and Tabs commands, asked for by the ruler's double clicks.
     connect(doc, &TDockableForm::paragraphDialogRequested, this,
             [this] { m_actions->action(QStringLiteral("EditParagraph"))->trigger(); });
     connect(doc, &TDockableForm::tabsDialogRequested, this,
             [this] { m_actions->action(QStringLiteral("FormatTabs"))->trigger(); });
-    // Reading a large file: how far it has come, in panel 1. Only the panel is
+    // Reading a large file: how far it has come, in the caret panel. Only the panel is
     // painted at once; nothing else of the program runs in the middle of a read.
-    doc->Editor->onLoadProgress = [this](qint64 read, qint64 total) {
+    connect(doc->Editor, &TRichEditPro::loadProgress, this, [this](qint64 read, qint64 total) {
         const QString text = docstatus::loadProgress(read, total);
-        if (text.isEmpty() || text == m_panels[1]->panelText())
+        if (text.isEmpty() || text == panel(Panel::Caret)->panelText())
             return;
-        m_panels[1]->setPanelText(text);
-        m_panels[1]->repaint();
+        panel(Panel::Caret)->setPanelText(text);
+        panel(Panel::Caret)->repaint();
         // Once the read is over, the panel goes back to the caret.
         QTimer::singleShot(0, this, [this] {
             if (TDockableForm *active = m_documents->ActiveDocument())
                 showDocumentState(active);
         });
-    };
+    });
     doc->Editor->installEventFilter(this);
     doc->Editor->viewport()->installEventFilter(this);
     doc->Editor->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -434,8 +435,8 @@ void TMainForm::watchDocument(TDockableForm *doc)
 void TMainForm::showDocumentState(TDockableForm *doc)
 {
     doc->selectionChanged();
-    m_panels[3]->setPanelText(docstatus::modifiedPanel(doc->Editor->document()->isModified()));
-    m_panels[4]->setPanelText(docstatus::insertPanel(doc->insertMode()));
+    panel(Panel::Modified)->setPanelText(docstatus::modifiedPanel(doc->Editor->document()->isModified()));
+    panel(Panel::InsertMode)->setPanelText(docstatus::insertPanel(doc->insertMode()));
 }
 
 void TMainForm::buildMenus()
@@ -443,7 +444,7 @@ void TMainForm::buildMenus()
     m_actions = new TActionList(this);
     auto active = [this] { return m_documents->ActiveDocument(); };
     TActionList *a = m_actions;
-    a->bind(QStringLiteral("FileNewCmd"), [this] { m_documents->NewTab(QStringLiteral("Untitled")); });
+    a->bind(QStringLiteral("FileNewCmd"), [this] { m_documents->NewTab(TDockableForm::untitledName()); });
     a->bind(QStringLiteral("FileOpenCmd"), [this] { m_files->Open(); });
     a->bind(QStringLiteral("FileNewWindowCmd"), [this] { openInNewWindowCommand(); });
     a->bind(QStringLiteral("FileSaveCmd"), [this, active] { m_files->Save(active()); });
@@ -585,9 +586,9 @@ void TMainForm::updateCommands()
         m_format->refresh(doc);
         m_view->showZoom(doc);
     }
-    // The place where background page counting will start.
-    if (pageCountHook)
-        pageCountHook();
+    // Background page counting starts from here.
+    if (m_pageCounting)
+        m_pageCounting->IdleCheck();
 }
 
 void TMainForm::scheduleCommandUpdate()

@@ -58,8 +58,12 @@ public:
     void ApplySettings();
     QTabWidget *MainPageControl() const { return m_pages; }
     QMenu *windowMenu() const { return m_windowMenu; }
-    // Status bar panels 0 (hints) to 8 (the rest).
-    TStatusPanel *panel(int index) const { return m_panels.value(index); }
+    // The status bar's panels, left to right: the hint (covered by the status
+    // bar's own message), line and column, page, "Modified", "Insert" or
+    // "Overwrite", the highlighter's language, "CAPS", "NUM", and the rest.
+    enum class Panel { Hint, Caret, Page, Modified, InsertMode, Highlighter, Caps, Num, Rest };
+    static constexpr int PanelCount = int(Panel::Rest) + 1;
+    TStatusPanel *panel(Panel which) const { return m_panels.value(int(which)); }
     QMenu *pagesPopup() const { return m_pagesPopup; }
     QMenu *documentPopup() const { return m_documentPopup; }
     TActionList *actions() const { return m_actions; }
@@ -75,8 +79,6 @@ public:
     // next idle moment after anything that may change them.
     void updateCommands();
     void scheduleCommandUpdate();
-    // Where background page counting starts from the idle update.
-    std::function<void()> pageCountHook;
     QMenu *createPopupMenu() override;
     TTrayControl *tray() const { return m_tray; }
 
@@ -93,7 +95,7 @@ public:
     void openInNewWindows(const QStringList &files);
     std::function<bool(const QStringList &arguments)> launchCopy;
 
-    // Caps Lock and Num Lock into panels 6 and 7.
+    // Caps Lock and Num Lock into their panels.
     void updateLockPanels();
 
 protected:

@@ -23,8 +23,7 @@ TPageCounting::TPageCounting(TDocumentSet *documents, TPrintCommands *printing, 
     connect(documents, &TDocumentSet::activeDocumentChanged, this, [this] {
         RecountPending = true;
         CaretPagePending = true;
-        if (requestIdle)
-            requestIdle();
+        emit idleWanted();
     });
     if (printing)
         connect(printing, &TPrintCommands::pageSettingsChanged, this, &TPageCounting::pageSettingsChanged);
@@ -49,15 +48,13 @@ void TPageCounting::watch(TDockableForm *document)
         if (doc && doc == m_documents->ActiveDocument()) {
             RecountPending = true;
             m_lastChange.start();
-            if (requestIdle)
-                requestIdle();
+            emit idleWanted();
         }
     });
     connect(document->Editor, &TRichEditPro::selectionChanged, this, [this, doc] {
         if (doc && doc == m_documents->ActiveDocument()) {
             CaretPagePending = true;
-            if (requestIdle)
-                requestIdle();
+            emit idleWanted();
         }
     });
 }
@@ -77,8 +74,7 @@ void TPageCounting::setActive(bool active)
 void TPageCounting::pageSettingsChanged()
 {
     RecountPending = true;
-    if (requestIdle)
-        requestIdle();
+    emit idleWanted();
 }
 
 int TPageCounting::freshPageCount()
@@ -162,6 +158,6 @@ void TPageCounting::finished(TPageCountThread *thread)
         show(doc);
     }
     thread->deleteLater();
-    if ((RecountPending || CaretPagePending) && requestIdle)
-        requestIdle();
+    if (RecountPending || CaretPagePending)
+        emit idleWanted();
 }

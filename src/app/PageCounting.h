@@ -48,10 +48,9 @@ public:
     // thousand pages), which must not come between keystrokes.
     static constexpr int QuietMilliseconds = 400;
 
-    // Asks for another idle moment (the main window's command update).
-    std::function<void()> requestIdle;
-
 signals:
+    // Another idle moment is wanted (the main window's command update).
+    void idleWanted();
     // A count or a caret lookup has been shown.
     void reported(int currentPage, int pageCount);
 

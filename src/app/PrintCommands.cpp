@@ -241,7 +241,7 @@ void TPrintCommands::Preview(TDockableForm *document)
         syncEngine(document);
         return m_engine.RecordPages(*text, g);
     };
-    preview.print = [this, document, &g](const QList<QPicture> &pages, int compact) {
+    connect(&preview, &TRichPreviewForm::printRequested, this, [this, document, &g](const QList<QPicture> &pages, int compact) {
         const int sheets = (int(pages.size()) - 1) / (compact * compact) + 1;
         proposePdfFile(document);
         QPrintDialog dialog(m_printer.get(), m_window);
@@ -265,7 +265,7 @@ void TPrintCommands::Preview(TDockableForm *document)
             m_printer->setResolution(resolution);
             return printed;
         });
-    };
+    });
     if (m_window)
         preview.setGeometry(m_window->geometry());
     QApplication::restoreOverrideCursor();

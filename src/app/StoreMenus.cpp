@@ -126,7 +126,7 @@ void TStoreMenus::AddRecentFile(const QString &name)
 
 void TStoreMenus::AddBookmark(TDockableForm *doc)
 {
-    if (!doc || doc->Path() == QLatin1String("Untitled"))
+    if (!doc || !doc->hasFile())
         return;
     const QString name = askText(QStringLiteral("New Bookmark"), QStringLiteral("Enter a name for this bookmark"),
                                  QFileInfo(doc->Path()).fileName());
@@ -152,7 +152,7 @@ void TStoreMenus::fillBookmarksMenu(QMenu *menu)
         }
     }
     TDockableForm *doc = m_documents->ActiveDocument();
-    m_actions->setEnabled(QStringLiteral("EditAddBookmark"), doc && doc->Path() != QLatin1String("Untitled"));
+    m_actions->setEnabled(QStringLiteral("EditAddBookmark"), doc && doc->hasFile());
     const QList<TBookmark> marks = settingslists::readBookmarks(m_store);
     if (marks.isEmpty() || fixed < 0)
         return;
@@ -193,7 +193,7 @@ void TStoreMenus::openBookmark(const QString &name)
 
 void TStoreMenus::RecordBookmarkPositions(TDockableForm *doc)
 {
-    if (doc && doc->Path() != QLatin1String("Untitled"))
+    if (doc && doc->hasFile())
         settingslists::recordBookmarkPositions(m_store, doc->Path(), doc->Editor->selStart());
 }
 
@@ -233,8 +233,8 @@ void TStoreMenus::fillTemplatesMenu(QMenu *menu)
 void TStoreMenus::newFromTemplate(const QString &name)
 {
     TDockableForm *doc = m_documents->ActiveDocument();
-    if (!doc || doc->Path() != QLatin1String("Untitled") || doc->isModified())
-        doc = m_documents->NewTab(QStringLiteral("Untitled"));
+    if (!doc || doc->hasFile() || doc->isModified())
+        doc = m_documents->NewTab(TDockableForm::untitledName());
     const QString file = templates::fileOf(m_settings.TemplatesFolder, withoutAccelerators(name));
     if (!doc->Editor->loadFromFile(file, TRichEditPro::SF_RTF)) {
         report(QStringLiteral("%1\r\nCannot load the template!").arg(file));

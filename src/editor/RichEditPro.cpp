@@ -539,9 +539,9 @@ protected:
     {
         const int pos = positionAt(event->pos());
         const QString link = pos >= 0 ? m_editor->linkAt(pos) : QString();
-        if (!link.isEmpty() && m_editor->onLinkDoubleClick) {
+        if (!link.isEmpty()) {
             m_editor->m_pressedLink.clear();
-            m_editor->onLinkDoubleClick(link, event->modifiers());
+            Q_EMIT m_editor->linkDoubleClicked(link, event->modifiers());
         }
         QGraphicsTextItem::mouseDoubleClickEvent(event);
     }
@@ -581,8 +581,8 @@ protected:
         QGraphicsTextItem::mouseReleaseEvent(event);
         m_editor->noteSelection();
         // A click on a link: released over the same link it was pressed on.
-        if (!link.isEmpty() && link == pressed && m_editor->onLinkClick)
-            m_editor->onLinkClick(link, event->button(), event->modifiers());
+        if (!link.isEmpty() && link == pressed)
+            Q_EMIT m_editor->linkClicked(link, event->button(), event->modifiers());
     }
     void inputMethodEvent(QInputMethodEvent *event) override
     {
@@ -754,7 +754,7 @@ bool TRichEditPro::loadFromData(const QByteArray &data, StreamFormat format, int
         QTextCursor c = textCursor();
         if (rtf) {
             RtfReader reader;
-            reader.setProgress(onLoadProgress);
+            reader.setProgress([this](qint64 done, qint64 total) { Q_EMIT loadProgress(done, total); });
             if (!reader.insert(data, c)) {
                 if (error)
                     *error = QStringLiteral("Failed to Load Stream");
@@ -775,13 +775,12 @@ bool TRichEditPro::loadFromData(const QByteArray &data, StreamFormat format, int
     bool ok = true;
     if (rtf) {
         RtfReader reader;
-        reader.setProgress(onLoadProgress);
+        reader.setProgress([this](qint64 done, qint64 total) { Q_EMIT loadProgress(done, total); });
         ok = reader.read(data, *doc);
         m_loadEndedEarly = ok && reader.endedEarly();
     } else {
         plaintext::importText(*doc, plaintext::decode(data, encoding));
-        if (onLoadProgress)
-            onLoadProgress(data.size(), data.size());
+        Q_EMIT loadProgress(data.size(), data.size());
     }
     if (blockLayout)
         blockLayout->resume();

@@ -204,16 +204,16 @@ public:
 
     // Asked before typing changes protected text; true lets it through.
     std::function<bool()> onProtectChange;
-    // A button released over the link it was pressed on, or a double click on a link.
-    std::function<void(const QString &link, Qt::MouseButton button, Qt::KeyboardModifiers)> onLinkClick;
-    std::function<void(const QString &link, Qt::KeyboardModifiers)> onLinkDoubleClick;
-    // Load progress: bytes read so far, total.
-    std::function<void(qint64, qint64)> onLoadProgress;
 
 Q_SIGNALS:
     void changed();
     void selectionChanged();
     void overwriteModeChanged(bool overwrite);
+    // A button released over the link it was pressed on, or a double click on a link.
+    void linkClicked(const QString &link, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void linkDoubleClicked(const QString &link, Qt::KeyboardModifiers modifiers);
+    // While a file is read: bytes read so far, and the total.
+    void loadProgress(qint64 done, qint64 total);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -31,7 +31,8 @@ public:
     enum Handle { FirstIndent = 0, LeftIndent = 1, RightIndent = 2, BothIndents = 3 };
     enum Margin { LeftMargin = 0, RightMargin = 1 };
 
-    // What the ruler tells its owner; each carries a handle, tab or margin number.
+    // What the ruler's gestures tell the widget that holds the state (which
+    // passes them on as signals); each carries a handle, tab or margin number.
     struct Events
     {
         std::function<void(int)> OnIndentChange, OnIndentDrag, OnIndentClick, OnIndentDblClick;

@@ -68,8 +68,20 @@ TanlRuler::TanlRuler(QWidget *parent)
     setMouseTracking(true);
     resize(300, 25);
     m_state.setSize(300, 25);
-    m_state.events.repaint = [this] { update(); };
-    m_state.events.guideLine = [this](double x) { showGuide(x); };
+    // The state is a plain class: what it reports leaves the widget as signals.
+    auto &events = m_state.events;
+    events.repaint = [this] { update(); };
+    events.guideLine = [this](double x) { showGuide(x); };
+    events.OnIndentChange = [this](int handle) { emit indentChanged(handle); };
+    events.OnIndentDrag = [this](int handle) { emit indentDragged(handle); };
+    events.OnIndentClick = [this](int handle) { emit indentClicked(handle); };
+    events.OnIndentDblClick = [this](int handle) { emit indentDoubleClicked(handle); };
+    events.OnTabChange = [this](int index) { emit tabChanged(index); };
+    events.OnTabAdded = [this](int index) { emit tabAdded(index); };
+    events.OnTabDblClick = [this](int index) { emit tabDoubleClicked(index); };
+    events.OnMarginChange = [this](int margin) { emit marginChanged(margin); };
+    events.OnMarginDrag = [this](int margin) { emit marginDragged(margin); };
+    events.OnMarginClick = [this](int margin) { emit marginClicked(margin); };
 }
 
 TanlRuler::~TanlRuler() = default;

@@ -31,6 +31,21 @@ public:
 
     QSize sizeHint() const override { return QSize(300, 25); }
 
+signals:
+    // The state's gestures, each with its handle (TRulerState::Handle), tab
+    // index or margin (TRulerState::Margin): a drag ended, a step of a drag,
+    // a press, a double click.
+    void indentChanged(int handle);
+    void indentDragged(int handle);
+    void indentClicked(int handle);
+    void indentDoubleClicked(int handle);
+    void tabChanged(int index);
+    void tabAdded(int index);
+    void tabDoubleClicked(int index);
+    void marginChanged(int margin);
+    void marginDragged(int margin);
+    void marginClicked(int margin);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -57,7 +57,7 @@ TRichPreviewForm::TRichPreviewForm(QWidget *owner, const TPageGeometry &printer,
     for (int i = 0; i < 2; ++i) {
         m_panels[i] = new QLabel(status);
         m_panels[i]->setAlignment(Qt::AlignCenter);
-        m_panels[i]->setFixedWidth(i == 0 ? 112 : 100);
+        m_panels[i]->setFixedWidth(Panel(i) == Panel::Page ? 112 : 100);
         m_panels[i]->setFrameShape(QFrame::StyledPanel);
         status->addWidget(m_panels[i]);
     }
@@ -85,8 +85,7 @@ void TRichPreviewForm::buildToolbar()
         return a;
     };
     add(QStringLiteral("Print"), QStringLiteral("Print"), "document-print", [this] {
-        if (print)
-            print(m_pages, m_layout.compact);
+        emit printRequested(m_pages, m_layout.compact);
     });
     add(QStringLiteral("Settings"), QStringLiteral("Settings...|Page Settings|Page settings: header, footer, borders etc."),
         "document-properties", [this] {
@@ -169,9 +168,9 @@ QAction *TRichPreviewForm::command(const QString &name) const
     return findChild<QAction *>(name);
 }
 
-QString TRichPreviewForm::panelText(int index) const
+QString TRichPreviewForm::panelText(Panel which) const
 {
-    return m_panels[qBound(0, index, 1)]->text();
+    return m_panels[int(which)]->text();
 }
 
 void TRichPreviewForm::showEvent(QShowEvent *event)
@@ -216,7 +215,7 @@ void TRichPreviewForm::ShowFrom(int s)
     m_layout.firstShownPage = s;
     command(QStringLiteral("PrevPages"))->setEnabled(m_layout.previousEnabled());
     command(QStringLiteral("NextPages"))->setEnabled(m_layout.nextEnabled());
-    m_panels[0]->setText(m_layout.pagePanelText());
+    m_panels[int(Panel::Page)]->setText(m_layout.pagePanelText());
     m_sheets->viewport()->update();
 }
 
@@ -225,11 +224,11 @@ void TRichPreviewForm::chooseZoom(const QString &text)
     const qsizetype entry = kZoomEntries.indexOf(text);
     if (entry >= 9) {
         m_layout.zoomMode = int(entry - 8);
-        m_panels[1]->setText(text);
+        m_panels[int(Panel::ZoomMode)]->setText(text);
         m_layout.zoomInEnabled = m_layout.zoomOutEnabled = false;
     } else {
         m_layout.zoomMode = TPreviewLayout::Free;
-        m_panels[1]->clear();
+        m_panels[int(Panel::ZoomMode)]->clear();
         m_layout.setZoomFactor(TPreviewLayout::zoomFromText(text));
         m_layout.zoomInEnabled = m_layout.zoomOutEnabled = true;
     }

@@ -32,8 +32,6 @@ public:
     std::function<bool()> settings;
     // Records the pages again (after the settings changed).
     std::function<QList<QPicture>()> rebuild;
-    // Prints the recorded pages, m x m to a sheet.
-    std::function<void(const QList<QPicture> &pages, int compact)> print;
 
     // Puts the screenful that starts with page s on the screen.
     void ShowFrom(int s);
@@ -44,7 +42,9 @@ public:
     void zoomOut();
 
     const TPreviewLayout &layout() const { return m_layout; }
-    QString panelText(int index) const;
+    // The status bar's panels: "Page %d of %d", then the zoom mode's name.
+    enum class Panel { Page, ZoomMode };
+    QString panelText(Panel which) const;
     QAction *command(const QString &name) const;
     QComboBox *zoomBox() const { return m_zoomBox; }
     TPreviewSheets *sheets() const { return m_sheets; }
@@ -53,6 +53,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+
+
+signals:
+    // The Print button: the recorded pages, compact x compact to a sheet.
+    void printRequested(const QList<QPicture> &pages, int compact);
 
 private:
     void buildToolbar();
@@ -69,6 +74,6 @@ private:
     QToolBar *m_toolbar;
     QComboBox *m_zoomBox = nullptr;
     QMenu *m_compactMenu = nullptr;
-    QLabel *m_panels[2];
+    QLabel *m_panels[2]; // by Panel
     bool m_opened = false;
 };

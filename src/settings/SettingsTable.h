@@ -7,10 +7,10 @@
 #include <span>
 #include <variant>
 
-// Settings are declared as rows of a table (key, value name, kind, default,
-// the variable that holds it); loading, saving and resetting to defaults are
-// one loop over the rows instead of a read and a write per setting.
-enum class SettingKind { Integer, Boolean, String, Colour, Double };
+// Settings are declared as rows of a table (key, value name, the variable
+// that holds it, default); loading, saving and resetting to defaults are one
+// loop over the rows instead of a read and a write per setting. How a value
+// is stored follows from its variable's type.
 
 using SettingDefault = std::variant<int, bool, double, const char *>;
 
@@ -19,7 +19,6 @@ struct SettingRow
 {
     const char *key;
     const char *name;
-    SettingKind kind;
     std::variant<int T::*, bool T::*, QString T::*, double T::*> member;
     SettingDefault def;
 };

@@ -461,12 +461,12 @@ private slots:
 
     void statusPanels()
     {
-        QCOMPARE(m_form->panel(1)->toolTip(), QStringLiteral("Go to Line"));
-        QCOMPARE(m_form->panel(5)->toolTip(), QStringLiteral("Highlighter"));
-        QCOMPARE(m_form->panel(4)->panelText(), QStringLiteral("Insert"));
+        QCOMPARE(m_form->panel(TMainForm::Panel::Caret)->toolTip(), QStringLiteral("Go to Line"));
+        QCOMPARE(m_form->panel(TMainForm::Panel::Highlighter)->toolTip(), QStringLiteral("Highlighter"));
+        QCOMPARE(m_form->panel(TMainForm::Panel::InsertMode)->panelText(), QStringLiteral("Insert"));
         // A double click on panel 4 is the Insert key.
-        QTest::mouseDClick(m_form->panel(4), Qt::LeftButton);
-        QCOMPARE(m_form->panel(4)->panelText(), QStringLiteral("Overwrite"));
+        QTest::mouseDClick(m_form->panel(TMainForm::Panel::InsertMode), Qt::LeftButton);
+        QCOMPARE(m_form->panel(TMainForm::Panel::InsertMode)->panelText(), QStringLiteral("Overwrite"));
         QVERIFY(doc()->Editor->overwriteMode());
     }
 };

@@ -190,10 +190,14 @@ private slots:
         QDesktopServices::setUrlHandler("https", this, "openUrl");
         m_opened.clear();
         TRichEditPro *editor = m_form->Editor;
-        editor->onLinkClick("https://example.org/a", Qt::LeftButton, Qt::NoModifier);
+        editor->setAutoUrlDetect(true);
+        editor->setText("see https://example.org/a or www.example.org");
+        auto inside = [editor](int pos) { return editor->posFromChar(pos) + QPoint(2, 3); };
+        QWidget *vp = editor->viewport();
+        QTest::mouseClick(vp, Qt::LeftButton, {}, inside(10));
         QVERIFY(m_opened.isEmpty());
-        editor->onLinkClick("https://example.org/a", Qt::LeftButton, Qt::ControlModifier);
-        editor->onLinkDoubleClick("www.example.org", Qt::NoModifier);
+        QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, inside(10));
+        QTest::mouseDClick(vp, Qt::LeftButton, {}, inside(33));
         QDesktopServices::unsetUrlHandler("http");
         QDesktopServices::unsetUrlHandler("https");
         QCOMPARE(m_opened, (QList<QUrl>{QUrl("https://example.org/a"), QUrl("http://www.example.org")}));

@@ -66,7 +66,7 @@ private slots:
         m_pages = new TPageControl;
         m_pages->resize(600, 400);
         m_set = new TDocumentSet(m_pages, m_pages);
-        m_set->initDocument = [this](TDockableForm *doc) { doc->initDocument(m_settings); };
+        connect(m_set, &TDocumentSet::emptied, m_set, [this](TDockableForm *doc) { doc->initDocument(m_settings); });
         m_files = new TDocumentFiles(m_set, m_settings, m_pages);
         m_set->save = [this](TDockableForm *doc) { return m_files->Save(doc); };
         m_set->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };

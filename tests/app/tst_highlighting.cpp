@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(formatAt(e, 0).fontWeight(), int(QFont::Bold)); // int
         QCOMPARE(formatAt(e, 0).foreground().color(), QColor(0, 0, 128));
         QVERIFY(formatAt(e, 12).fontItalic()); // the comment
-        QCOMPARE(form.panel(5)->panelText(), QStringLiteral("C/C++"));
+        QCOMPARE(form.panel(TMainForm::Panel::Highlighter)->panelText(), QStringLiteral("C/C++"));
 
         // Typing colours the caret's line at once.
         e->setSelection(int(e->document()->characterCount()) - 1, 0);
@@ -192,9 +192,9 @@ private slots:
         QVERIFY(byteio::writeFileAtomically(other, "int"));
         QVERIFY(form.files()->OpenDocument(other, DocumentFormat::TXT));
         QVERIFY(!form.documents()->ActiveDocument()->Highlighter);
-        QCOMPARE(form.panel(5)->panelText(), QString());
+        QCOMPARE(form.panel(TMainForm::Panel::Highlighter)->panelText(), QString());
         form.documents()->ActivateDocument(0);
-        QCOMPARE(form.panel(5)->panelText(), QStringLiteral("C/C++"));
+        QCOMPARE(form.panel(TMainForm::Panel::Highlighter)->panelText(), QStringLiteral("C/C++"));
     }
 
     void undoAfterOpeningLeavesTheColours()
@@ -215,7 +215,7 @@ private slots:
         QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
         QTRY_COMPARE(QApplication::focusWidget(), e);
         QCOMPARE(formatAt(e, 0).foreground().color(), QColor(0, 0, 128));
-        QCOMPARE(form.panel(3)->panelText(), QString());
+        QCOMPARE(form.panel(TMainForm::Panel::Modified)->panelText(), QString());
 
         // Undo has nothing to take back: the colours stay, nothing is modified.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(formatAt(e, 0).fontWeight(), int(QFont::Bold));
         QVERIFY(formatAt(e, 12).fontItalic());
         QVERIFY(!doc->isModified());
-        QCOMPARE(form.panel(3)->panelText(), QString());
+        QCOMPARE(form.panel(TMainForm::Panel::Modified)->panelText(), QString());
         QCOMPARE(e->text(), QStringLiteral("int x = 1; // one\r\n"));
 
         // Typing is still one undoable step, and its undo keeps the opened colours.
@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(messagesDuring([&] { QVERIFY(openThroughDialog(form, file)); }),
                  QStringList{"bad.syn:4: \":\" expected."});
         // What was compiled before the error is used: its UTF-8 name included.
-        QCOMPARE(form.panel(5)->panelText(), QStringLiteral("Bäd"));
+        QCOMPARE(form.panel(TMainForm::Panel::Highlighter)->panelText(), QStringLiteral("Bäd"));
         // A definition that is not there: its path as the program looked for it.
         const QString other = m_dir.filePath("notes.gone");
         QVERIFY(byteio::writeFileAtomically(other, "abc"));

@@ -41,8 +41,8 @@ private slots:
         TMainForm form;
         if (!display()) {
             QVERIFY(!lockkeys::read().known);
-            QVERIFY(!form.panel(6)->isEnabled());
-            QVERIFY(!form.panel(7)->isEnabled());
+            QVERIFY(!form.panel(TMainForm::Panel::Caps)->isEnabled());
+            QVERIFY(!form.panel(TMainForm::Panel::Num)->isEnabled());
             QSKIP("no X server: the lock state cannot be read here");
         }
         const unsigned numMask = XkbKeysymToModifiers(display(), XK_Num_Lock);
@@ -54,16 +54,16 @@ private slots:
         QVERIFY(state.known);
         QVERIFY(!state.num);
         form.updateLockPanels();
-        QVERIFY(form.panel(6)->isEnabled());
-        QVERIFY(!form.panel(7)->isEnabled());
+        QVERIFY(form.panel(TMainForm::Panel::Caps)->isEnabled());
+        QVERIFY(!form.panel(TMainForm::Panel::Num)->isEnabled());
 
         lock(LockMask, false);
         lock(numMask, true);
         QTRY_VERIFY(lockkeys::read().num);
         QVERIFY(!lockkeys::read().caps);
         form.updateLockPanels();
-        QVERIFY(!form.panel(6)->isEnabled());
-        QVERIFY(form.panel(7)->isEnabled());
+        QVERIFY(!form.panel(TMainForm::Panel::Caps)->isEnabled());
+        QVERIFY(form.panel(TMainForm::Panel::Num)->isEnabled());
         lock(numMask, false);
     }
 };

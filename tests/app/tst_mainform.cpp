@@ -159,19 +159,19 @@ void TestMainForm::statusPanelsFollowTheActiveDocument()
     TDockableForm *first = form.documents()->ActiveDocument();
     first->Editor->setText(QStringLiteral("one\ntwo\nthree"));
     first->Editor->setSelection(8, 0);
-    QCOMPARE(form.panel(1)->panelText(), QStringLiteral("Line:   3   Col:   1"));
-    QCOMPARE(form.panel(3)->panelText(), QStringLiteral("Modified"));
-    QCOMPARE(form.panel(4)->panelText(), QStringLiteral("Insert"));
+    QCOMPARE(form.panel(TMainForm::Panel::Caret)->panelText(), QStringLiteral("Line:   3   Col:   1"));
+    QCOMPARE(form.panel(TMainForm::Panel::Modified)->panelText(), QStringLiteral("Modified"));
+    QCOMPARE(form.panel(TMainForm::Panel::InsertMode)->panelText(), QStringLiteral("Insert"));
 
     form.findChild<QAction *>(QStringLiteral("FileNewCmd"))->trigger();
-    QCOMPARE(form.panel(1)->panelText(), QStringLiteral("Line:   1   Col:   1"));
-    QCOMPARE(form.panel(3)->panelText(), QString());
+    QCOMPARE(form.panel(TMainForm::Panel::Caret)->panelText(), QStringLiteral("Line:   1   Col:   1"));
+    QCOMPARE(form.panel(TMainForm::Panel::Modified)->panelText(), QString());
     // The inactive document's caret moves without touching the panel.
     first->Editor->setSelection(4, 0);
-    QCOMPARE(form.panel(1)->panelText(), QStringLiteral("Line:   1   Col:   1"));
+    QCOMPARE(form.panel(TMainForm::Panel::Caret)->panelText(), QStringLiteral("Line:   1   Col:   1"));
     form.findChild<QAction *>(QStringLiteral("FilePrevious"))->trigger();
-    QCOMPARE(form.panel(1)->panelText(), QStringLiteral("Line:   2   Col:   1"));
-    QCOMPARE(form.panel(3)->panelText(), QStringLiteral("Modified"));
+    QCOMPARE(form.panel(TMainForm::Panel::Caret)->panelText(), QStringLiteral("Line:   2   Col:   1"));
+    QCOMPARE(form.panel(TMainForm::Panel::Modified)->panelText(), QStringLiteral("Modified"));
     form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
 }
 

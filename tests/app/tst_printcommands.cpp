@@ -43,7 +43,7 @@ void pagesOf(QTextDocument *doc, int n)
 
 QString panel2(TMainForm &form)
 {
-    return form.panel(2)->text();
+    return form.panel(TMainForm::Panel::Page)->text();
 }
 
 } // namespace
@@ -63,7 +63,7 @@ private slots:
         TMainForm form;
         form.show();
         QTRY_COMPARE_WITH_TIMEOUT(panel2(form), QStringLiteral("Page 1 of 1"), 10000);
-        QVERIFY(form.panel(2)->isVisible());
+        QVERIFY(form.panel(TMainForm::Panel::Page)->isVisible());
     }
 
     void caretMovesWithoutRecount()
@@ -159,7 +159,7 @@ private slots:
         form.ApplySettings();
         QVERIFY(!form.pageCounting()->isActive());
         QVERIFY(panel2(form).isEmpty());
-        QVERIFY(!form.panel(2)->isVisible());
+        QVERIFY(!form.panel(TMainForm::Panel::Page)->isVisible());
         bool asked = false, ranges = true;
         form.printing()->runPrintDialog = [&](QPrintDialog &dialog) {
             asked = true;
@@ -258,7 +258,7 @@ private slots:
             auto &preview = static_cast<TRichPreviewForm &>(w);
             preview.show();
             title = preview.windowTitle();
-            panel = preview.panelText(0);
+            panel = preview.panelText(TRichPreviewForm::Panel::Page);
             preview.setCompact(2);
             compactAfter = form.printing()->engine().CompactMode;
         };

@@ -302,7 +302,7 @@ void TestWindows::shortcutsAwayFromTheMainWindow()
     QVERIFY(focusInto(doc));
     QTest::keyClicks(focused(), QStringLiteral("new "));
     QCOMPARE(doc->Editor->text(), QStringLiteral("new old"));
-    QCOMPARE(form.panel(3)->panelText(), QStringLiteral("Modified"));
+    QCOMPARE(form.panel(TMainForm::Panel::Modified)->panelText(), QStringLiteral("Modified"));
     const int documents = int(form.documents()->DocumentList().size());
 
     if (command == QLatin1String("Ctrl+S")) {
@@ -313,7 +313,7 @@ void TestWindows::shortcutsAwayFromTheMainWindow()
         QTest::keyClick(focused(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(fileBytes(path), QByteArray("new old"));
         QVERIFY(!doc->isModified());
-        QCOMPARE(form.panel(3)->panelText(), QString());
+        QCOMPARE(form.panel(TMainForm::Panel::Modified)->panelText(), QString());
         if (grabber)
             QCOMPARE(doc->Grabber->caption(), QStringLiteral("away.txt"));
     } else if (command == QLatin1String("Ctrl+N")) {
@@ -530,7 +530,7 @@ void TestWindows::loadingShowsHowFarItHasCome()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(focusInto(form.documents()->ActiveDocument()));
-    PaintedTexts painted(form.panel(1));
+    PaintedTexts painted(form.panel(TMainForm::Panel::Caret));
     typeIntoNextFileDialog(path);
     QTest::keyClick(focused(), Qt::Key_O, Qt::ControlModifier);
     QTRY_COMPARE(form.documents()->ActiveDocument()->Path(), path);
@@ -551,7 +551,7 @@ void TestWindows::loadingShowsHowFarItHasCome()
     }
     QCOMPARE(progress.last(), QStringLiteral("Complete 100%"));
     // Once read, the panel shows the caret again.
-    QTRY_COMPARE(form.panel(1)->panelText(), QStringLiteral("Line:   1   Col:   1"));
+    QTRY_COMPARE(form.panel(TMainForm::Panel::Caret)->panelText(), QStringLiteral("Line:   1   Col:   1"));
 }
 
 void TestWindows::wideContentCanBeScrolledTo_data()

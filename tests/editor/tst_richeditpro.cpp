@@ -496,10 +496,10 @@ void TestRichEditPro::streams()
     QCOMPARE(m_edit->text(), QStringLiteral("just text"));
     // Progress reaches the end.
     qint64 last = -1, total = 0;
-    m_edit->onLoadProgress = [&](qint64 done, qint64 all) {
+    connect(m_edit, &TRichEditPro::loadProgress, this, [&](qint64 done, qint64 all) {
         last = done;
         total = all;
-    };
+    });
     QVERIFY(m_edit->loadFromData("{\\rtf1 x}", TRichEditPro::SF_RTF));
     QCOMPARE(last, total);
 }
@@ -714,8 +714,10 @@ void TestRichEditPro::linkEvents()
         return m_edit->mapFromScene(inItem);
     };
     QStringList clicks;
-    m_edit->onLinkClick = [&](const QString &link, Qt::MouseButton, Qt::KeyboardModifiers) { clicks << link; };
-    m_edit->onLinkDoubleClick = [&](const QString &link, Qt::KeyboardModifiers) { clicks << QStringLiteral("double ") + link; };
+    connect(m_edit, &TRichEditPro::linkClicked, this,
+            [&](const QString &link, Qt::MouseButton, Qt::KeyboardModifiers) { clicks << link; });
+    connect(m_edit, &TRichEditPro::linkDoubleClicked, this,
+            [&](const QString &link, Qt::KeyboardModifiers) { clicks << QStringLiteral("double ") + link; });
     QTest::mouseClick(m_edit->viewport(), Qt::LeftButton, {}, pointFor(12));
     QCOMPARE(clicks, QStringList{QStringLiteral("http://example.org/page")});
     // Pressed on the link, released off it: no click.

@@ -140,22 +140,22 @@ void TestPreview::opensWithOneOrTwoSheets()
 {
     Preview one(1);
     QCOMPARE(one.form->layout().columns, 1);
-    QCOMPARE(one.form->panelText(0), QStringLiteral("Page 1 of 1"));
+    QCOMPARE(one.form->panelText(TRichPreviewForm::Panel::Page), QStringLiteral("Page 1 of 1"));
     QVERIFY(!one.form->command(QStringLiteral("NextPages"))->isEnabled());
     Preview two(2);
     QCOMPARE(two.form->layout().columns, 2);
     QCOMPARE(two.form->layout().rows, 1);
-    QCOMPARE(two.form->panelText(0), QStringLiteral("Page 1 of 2"));
+    QCOMPARE(two.form->panelText(TRichPreviewForm::Panel::Page), QStringLiteral("Page 1 of 2"));
     QCOMPARE(two.form->sheets()->sheetRects().size(), 2);
 }
 
 void TestPreview::compactFourInOne()
 {
     Preview p(9, 2);
-    QCOMPARE(p.form->panelText(0), QStringLiteral("Page 1 of 3"));
+    QCOMPARE(p.form->panelText(TRichPreviewForm::Panel::Page), QStringLiteral("Page 1 of 3"));
     p.form->setGrid(1, 1);
     p.form->ShowFrom(8);
-    QCOMPARE(p.form->panelText(0), QStringLiteral("Page 3 of 3"));
+    QCOMPARE(p.form->panelText(TRichPreviewForm::Panel::Page), QStringLiteral("Page 3 of 3"));
     // The third sheet holds page 9 alone, in its top left cell.
     const QImage sheet = p.form->sheets()->composeSheet(8, QSize(420, 594)).toImage();
     QVERIFY(ink(sheet, QRect(20, 20, 190, 280)) > 0.001);
@@ -175,7 +175,7 @@ void TestPreview::endShowsTheLastScreenful()
     QCOMPARE(p.form->layout().columns, 2);
     QTest::keyClick(p.form.get(), Qt::Key_End);
     QCOMPARE(p.form->layout().firstShownPage, 20);
-    QCOMPARE(p.form->panelText(0), QStringLiteral("Page 21 of 21"));
+    QCOMPARE(p.form->panelText(TRichPreviewForm::Panel::Page), QStringLiteral("Page 21 of 21"));
     QVERIFY(!p.form->command(QStringLiteral("NextPages"))->isEnabled());
     QVERIFY(p.form->command(QStringLiteral("PrevPages"))->isEnabled());
     // Beside page 21 a blank sheet.
@@ -195,7 +195,7 @@ void TestPreview::pagesThroughALongDocument()
     }
     QCOMPARE(steps, 149);
     QCOMPARE(p.form->layout().firstShownPage, 298);
-    QCOMPARE(p.form->panelText(0), QStringLiteral("Page 299 of 300"));
+    QCOMPARE(p.form->panelText(TRichPreviewForm::Panel::Page), QStringLiteral("Page 299 of 300"));
     QTest::keyClick(p.form.get(), Qt::Key_PageUp);
     QCOMPARE(p.form->layout().firstShownPage, 296);
 }
@@ -218,7 +218,7 @@ void TestPreview::keysAndZoomBox()
     QCOMPARE(p.form->zoomBox()->currentText(), QStringLiteral("10%"));
     QVERIFY(!p.form->zoomBox()->hasFocus());
     p.form->chooseZoom(QStringLiteral("Page Width"));
-    QCOMPARE(p.form->panelText(1), QStringLiteral("Page Width"));
+    QCOMPARE(p.form->panelText(TRichPreviewForm::Panel::ZoomMode), QStringLiteral("Page Width"));
     QVERIFY(!p.form->command(QStringLiteral("ZoomIn"))->isEnabled());
     QVERIFY(!p.form->command(QStringLiteral("ZoomOut"))->isEnabled());
     // The printable area outline is the engine's setting.
@@ -274,7 +274,7 @@ void TestPreview::settingsRecordThePagesAgain()
     p.form->command(QStringLiteral("Settings"))->trigger();
     QCOMPARE(rebuilt, 1);
     QCOMPARE(p.form->layout().lastPageIndex, 4);
-    QCOMPARE(p.form->panelText(0), QStringLiteral("Page 1 of 5"));
+    QCOMPARE(p.form->panelText(TRichPreviewForm::Panel::Page), QStringLiteral("Page 1 of 5"));
 }
 
 void TestPreview::headerWithTwoPartsIsStoredWithThree()

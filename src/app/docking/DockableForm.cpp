@@ -62,26 +62,25 @@ TDockableForm::TDockableForm(QWidget *parent)
     Ruler->BothIndentHint = QStringLiteral("Left indent");
     Ruler->TabHint = QStringLiteral("Tab position");
 
-    auto &events = Ruler->state().events;
-    events.OnIndentChange = [this](int handle) { rulerIndentChanged(handle); };
-    events.OnIndentDblClick = [this](int) { emit paragraphDialogRequested(); };
-    events.OnTabDblClick = [this](int) { emit tabsDialogRequested(); };
-    events.OnTabChange = [this](int index) { rulerTabChanged(index); };
-    events.OnTabAdded = [this](int index) { rulerTabChanged(index); };
-    events.OnMarginChange = [this](int) {
+    connect(Ruler, &TanlRuler::indentChanged, this, &TDockableForm::rulerIndentChanged);
+    connect(Ruler, &TanlRuler::indentDoubleClicked, this, &TDockableForm::paragraphDialogRequested);
+    connect(Ruler, &TanlRuler::tabDoubleClicked, this, &TDockableForm::tabsDialogRequested);
+    connect(Ruler, &TanlRuler::tabChanged, this, &TDockableForm::rulerTabChanged);
+    connect(Ruler, &TanlRuler::tabAdded, this, &TDockableForm::rulerTabChanged);
+    connect(Ruler, &TanlRuler::marginChanged, this, [this] {
         if (!updatingControls())
             applyRulerMargins();
-    };
+    });
 
     // A link opens on a double click or a Ctrl+click; a plain click only
     // moves the caret.
-    Editor->onLinkClick = [](const QString &link, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
-        if (button == Qt::LeftButton && (mods & Qt::ControlModifier))
-            desktop::open(linkdetect::urlFor(link));
-    };
-    Editor->onLinkDoubleClick = [](const QString &link, Qt::KeyboardModifiers) {
-        desktop::open(linkdetect::urlFor(link));
-    };
+    connect(Editor, &TRichEditPro::linkClicked, this,
+            [](const QString &link, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+                if (button == Qt::LeftButton && (mods & Qt::ControlModifier))
+                    desktop::open(linkdetect::urlFor(link));
+            });
+    connect(Editor, &TRichEditPro::linkDoubleClicked, this,
+            [](const QString &link, Qt::KeyboardModifiers) { desktop::open(linkdetect::urlFor(link)); });
     connect(Editor, &TRichEditPro::selectionChanged, this, &TDockableForm::selectionChanged);
     connect(Editor, &TRichEditPro::changed, this, &TDockableForm::editorChanged);
     connect(Editor->document(), &QTextDocument::modificationChanged, this, &TCustomDockableForm::setModifiedMark);
@@ -91,7 +90,7 @@ TDockableForm::TDockableForm(QWidget *parent)
         emit insertModeChanged(m_insertMode);
     });
     Editor->viewport()->installEventFilter(this);
-    SetPath(QStringLiteral("Untitled"));
+    SetPath(untitledName());
 }
 
 TDockableForm::~TDockableForm()

@@ -41,6 +41,11 @@ public:
     // The document's own highlighter, or none.
     std::unique_ptr<TLexicalParser> Highlighter;
 
+    // The name of a document that has no file yet.
+    static QString untitledName() { return QStringLiteral("Untitled"); }
+    // Whether the document has a file of its own: false while it is untitled.
+    bool hasFile() const { return Path() != untitledName(); }
+
     // The passphrase the document is sealed with; wiped when replaced and on close.
     const QByteArray &passphrase() const { return m_passphrase; }
     void setPassphrase(const QByteArray &passphrase);
