@@ -6,7 +6,7 @@
 #include "editor/PageLayout.h"
 #include "print/PageCountThread.h"
 #include "print/PrintPaper.h"
-#include "print/RichPrint.h"
+#include "print/RichPrinter.h"
 #include "common/ByteIO.h"
 
 #include <QElapsedTimer>

@@ -8,19 +8,19 @@
 #include "common/Version.h"
 #include "common/Wipe.h"
 #include "editor/RichEditPro.h"
-#include "formats/PasswordInp.h"
+#include "formats/FrmPasswordInp.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
-TAutosave::TAutosave(TDocumentSet *documents, const QString &root, QObject *parent)
+TAutosaveControl::TAutosaveControl(TDocumentSet *documents, const QString &root, QObject *parent)
     : QObject(parent)
     , m_documents(documents)
     , m_folders(std::make_unique<TAutosaveFolder>(root))
     , m_timer(new QTimer(this))
 {
-    connect(m_timer, &QTimer::timeout, this, &TAutosave::saveCopies);
+    connect(m_timer, &QTimer::timeout, this, &TAutosaveControl::saveCopies);
     confirm = [](const QString &question) {
         return QMessageBox::question(QApplication::activeWindow(), QStringLiteral(QUILLORA_NAME), question,
                                      QMessageBox::Yes | QMessageBox::No)
@@ -32,14 +32,14 @@ TAutosave::TAutosave(TDocumentSet *documents, const QString &root, QObject *pare
     };
 }
 
-TAutosave::~TAutosave() = default;
+TAutosaveControl::~TAutosaveControl() = default;
 
-QString TAutosave::folder()
+QString TAutosaveControl::folder()
 {
     return m_folders->own();
 }
 
-void TAutosave::setInterval(int minutes)
+void TAutosaveControl::setInterval(int minutes)
 {
     if (minutes <= 0) {
         m_timer->stop();
@@ -48,12 +48,12 @@ void TAutosave::setInterval(int minutes)
     m_timer->start(minutes * 60000);
 }
 
-bool TAutosave::isRunning() const
+bool TAutosaveControl::isRunning() const
 {
     return m_timer->isActive();
 }
 
-bool TAutosave::saveCopies()
+bool TAutosaveControl::saveCopies()
 {
     QList<autosave::Copy> copies;
     for (TDockableForm *doc : m_documents->DocumentList()) {
@@ -81,7 +81,7 @@ bool TAutosave::saveCopies()
     return ok;
 }
 
-void TAutosave::OfferRecovery()
+void TAutosaveControl::OfferRecovery()
 {
     // Copies still running keep theirs: only the folders of crashed copies count.
     QList<std::pair<QString, int>> runs;
@@ -103,7 +103,7 @@ void TAutosave::OfferRecovery()
         doc->Editor->setFocus();
 }
 
-void TAutosave::restore(const QString &folder, int number)
+void TAutosaveControl::restore(const QString &folder, int number)
 {
     autosave::Recovered r = autosave::read(folder, number, passphrase);
     if (!r.ok) {
@@ -129,7 +129,7 @@ void TAutosave::restore(const QString &folder, int number)
     doc->setModified(true);
 }
 
-void TAutosave::RemoveAutosaveFiles()
+void TAutosaveControl::RemoveAutosaveFiles()
 {
     m_folders->removeAll();
 }

@@ -12,13 +12,13 @@ class TDocumentSet;
 
 // The autosave timer, the offer to restore the copies a crash left behind,
 // and their removal at a normal exit.
-class TAutosave : public QObject
+class TAutosaveControl : public QObject
 {
     Q_OBJECT
 public:
     // `root` holds one folder per running copy (see TAutosaveFolder).
-    TAutosave(TDocumentSet *documents, const QString &root, QObject *parent = nullptr);
-    ~TAutosave() override;
+    TAutosaveControl(TDocumentSet *documents, const QString &root, QObject *parent = nullptr);
+    ~TAutosaveControl() override;
 
     // Every `minutes` minutes; 0 stops it.
     void setInterval(int minutes);

@@ -7,8 +7,8 @@
 #include "common/Wipe.h"
 #include "editor/RichEditPro.h"
 #include "formats/FrmCrypt.h"
-#include "formats/PasswordInp.h"
-#include "formats/PasswordSet.h"
+#include "formats/FrmPasswordInp.h"
+#include "formats/FrmPasswordSet.h"
 #include "formats/TextCipher.h"
 
 #include <QTextCursor>

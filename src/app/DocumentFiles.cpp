@@ -8,7 +8,7 @@
 #include "documents/DocumentIO.h"
 #include "DocumentSet.h"
 #include "documents/FileRules.h"
-#include "FileType.h"
+#include "FrmFileType.h"
 #include "common/CodePage.h"
 #include "common/Messages.h"
 #include "common/Version.h"
@@ -17,7 +17,7 @@
 #include "editor/PlainText.h"
 #include "editor/RichEditPro.h"
 #include "formats/Etf.h"
-#include "formats/PasswordInp.h"
+#include "formats/FrmPasswordInp.h"
 #include "settings/Settings.h"
 
 #include <QApplication>

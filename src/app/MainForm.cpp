@@ -96,7 +96,7 @@ TMainForm::TMainForm(QWidget *parent)
     };
     connect(m_documents, &TDocumentSet::emptied, this, [this](TDockableForm *doc) { doc->initDocument(m_settings); });
     m_files = new TDocumentFiles(m_documents, m_settings, this);
-    m_autosave = new TAutosave(m_documents, datafolders::autosaveFolder(), this);
+    m_autosave = new TAutosaveControl(m_documents, datafolders::autosaveFolder(), this);
     m_highlighting = new THighlighting(m_settings, this);
     m_highlighting->report = [this](const QString &message) {
         QMessageBox::critical(this, QStringLiteral(QUILLORA_NAME), message);

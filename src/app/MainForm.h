@@ -22,7 +22,7 @@ class TActionList;
 class TViewCommands;
 class TEditCommands;
 class TFormatBar;
-class TAutosave;
+class TAutosaveControl;
 class TStoreMenus;
 class THighlighting;
 class TPrintCommands;
@@ -70,7 +70,7 @@ public:
     TViewCommands *viewCommands() const { return m_view; }
     TEditCommands *editCommands() const { return m_edit; }
     TFormatBar *formatBar() const { return m_format; }
-    TAutosave *autosave() const { return m_autosave; }
+    TAutosaveControl *autosave() const { return m_autosave; }
     TStoreMenus *stores() const { return m_stores; }
     THighlighting *highlighting() const { return m_highlighting; }
     TPrintCommands *printing() const { return m_printing; }
@@ -136,7 +136,7 @@ private:
     TEditCommands *m_edit = nullptr;
     TFormatBar *m_format = nullptr;
     bool m_commandUpdatePending = false;
-    TAutosave *m_autosave = nullptr;
+    TAutosaveControl *m_autosave = nullptr;
     TStoreMenus *m_stores = nullptr;
     THighlighting *m_highlighting = nullptr;
     bool m_shown = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/RichPrint.h"
+#include "print/RichPrinter.h"
 
 #include <QObject>
 #include <QPicture>

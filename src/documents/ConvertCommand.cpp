@@ -18,7 +18,7 @@
 #include "formats/Etf.h"
 #include "formats/SealedFile.h"
 #include "print/PrintPaper.h"
-#include "print/RichPrint.h"
+#include "print/RichPrinter.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "FrmCrypt.h"
 
 #include "DialogParts.h"
-#include "PasswordInp.h"
-#include "PasswordSet.h"
+#include "FrmPasswordInp.h"
+#include "FrmPasswordSet.h"
 #include "SealedFile.h"
 #include "common/Version.h"
 #include "common/Wipe.h"

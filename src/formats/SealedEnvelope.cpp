@@ -1,6 +1,6 @@
 #include "SealedEnvelope.h"
 
-#include "ExtCrypt.h"
+#include "ExtCipher.h"
 #include "Sha1.h"
 #include "common/ByteIO.h"
 #include "common/Wipe.h"

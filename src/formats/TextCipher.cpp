@@ -1,6 +1,6 @@
 #include "TextCipher.h"
 
-#include "ExtCrypt.h"
+#include "ExtCipher.h"
 
 namespace textcipher {
 

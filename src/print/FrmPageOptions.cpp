@@ -1,7 +1,7 @@
 #include "FrmPageOptions.h"
 
 #include "PrintMacros.h"
-#include "RichPrint.h"
+#include "RichPrinter.h"
 #include "settings/Settings.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "common/ByteIO.h"
 #include "editor/RichEditPro.h"
 #include "formats/FrmCrypt.h"
-#include "formats/PasswordSet.h"
+#include "formats/FrmPasswordSet.h"
 #include "formats/StrengthLabel.h"
 
 #include <QApplication>

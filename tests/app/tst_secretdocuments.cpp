@@ -5,7 +5,7 @@
 #include "common/ByteIO.h"
 #include "editor/RichEditPro.h"
 #include "formats/Etf.h"
-#include "formats/PasswordInp.h"
+#include "formats/FrmPasswordInp.h"
 #include "TestFolders.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 #include "editor/RichEditPro.h"
 #include "commands/ActionList.h"
 #include "formats/FrmCrypt.h"
-#include "formats/PasswordSet.h"
+#include "formats/FrmPasswordSet.h"
 #include "print/FrmPageOptions.h"
 #include "settings/SettingsStore.h"
 #include "TestFolders.h"

@@ -2,7 +2,7 @@
 
 #include "PdfText.h"
 #include "print/PrintPaper.h"
-#include "print/RichPrint.h"
+#include "print/RichPrinter.h"
 
 #include <QPdfWriter>
 #include <QTextBlockFormat>

@@ -3,7 +3,7 @@
 #include "editor/PageLayout.h"
 #include "print/PageCountThread.h"
 #include "print/PrintPaper.h"
-#include "print/RichPrint.h"
+#include "print/RichPrinter.h"
 
 #include <QImage>
 #include <QPdfWriter>

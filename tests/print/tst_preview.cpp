@@ -5,7 +5,7 @@
 #include "print/PreviewSheets.h"
 #include "print/PrintPaper.h"
 #include "print/RichPreviewForm.h"
-#include "print/RichPrint.h"
+#include "print/RichPrinter.h"
 #include "settings/Settings.h"
 
 #include <QAction>

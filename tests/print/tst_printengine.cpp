@@ -4,7 +4,7 @@
 #include "print/PreviewLayout.h"
 #include "print/PrintMacros.h"
 #include "print/PrintPaper.h"
-#include "print/RichPrint.h"
+#include "print/RichPrinter.h"
 
 #include <QPdfWriter>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "ExtCrypt.h"
+#include "ExtCipher.h"
 
 #include "Sha1.h"
 #include "common/Wipe.h"

@@ -1,4 +1,4 @@
-#include "RichPrint.h"
+#include "RichPrinter.h"
 
 #include "HeaderLine.h"
 #include "PrintMacros.h"

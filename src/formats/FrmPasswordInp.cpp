@@ -1,4 +1,4 @@
-#include "PasswordInp.h"
+#include "FrmPasswordInp.h"
 
 #include "DialogParts.h"
 #include "common/CodePage.h"

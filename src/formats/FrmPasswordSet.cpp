@@ -1,4 +1,4 @@
-#include "PasswordSet.h"
+#include "FrmPasswordSet.h"
 
 #include "DialogParts.h"
 #include "common/CodePage.h"

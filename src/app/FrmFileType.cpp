@@ -1,4 +1,4 @@
-#include "FileType.h"
+#include "FrmFileType.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
