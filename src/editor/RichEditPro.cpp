@@ -170,14 +170,7 @@ protected:
             const int from = TBlockLayout::lineAt(b, firstLine).start();
             const TBlockLayout::Line end = TBlockLayout::lineAt(b, lastLine);
             const int to = end.start() + end.length();
-            // The text around the lines in view, never the whole paragraph.
-            const int lo = qMax(0, from - int(linkdetect::kReach) - 1);
-            const int hi = qMin(b.length() - 1, to + int(linkdetect::kReach));
-            QTextCursor around(doc);
-            around.setPosition(b.position() + lo);
-            around.setPosition(b.position() + hi, QTextCursor::KeepAnchor);
-            for (linkdetect::Link link : linkdetect::find(around.selectedText(), from - lo, to - lo)) {
-                link.start += lo;
+            for (const linkdetect::Link &link : linkdetect::find(b.text(), from, to)) {
                 for (int li = firstLine; li <= lastLine; ++li) {
                     const TBlockLayout::Line line = TBlockLayout::lineAt(b, li);
                     const int a = qMax(link.start, line.start());
