@@ -55,7 +55,8 @@ struct Preview
         form = std::make_unique<TRichPreviewForm>(nullptr, a4(), recorded(pages, engine), compact, area);
         form->resize(1000, 700);
         form->show();
-        QTest::qWaitForWindowExposed(form.get());
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("the preview window was never shown");
     }
 };
 
