@@ -4,6 +4,7 @@
 #include "settings/DataFolders.h"
 
 #include "app/docking/DockableForm.h"
+#include "app/panels/SidePanels.h"
 #include "DocumentSet.h"
 #include "DocumentFiles.h"
 #include "ConversionIndicator.h"
@@ -84,8 +85,10 @@ TMainForm::TMainForm(QWidget *parent)
     auto *pages = new TPageControl(this);
     m_pages = pages;
     m_pages->setObjectName(QStringLiteral("MainPageControl"));
-    setCentralWidget(m_pages);
     m_documents = new TDocumentSet(m_pages, this);
+    auto *central = new QWidget(this);
+    m_sidePanels = new TSidePanels(central, m_pages, m_documents->docking(), m_settings);
+    setCentralWidget(central);
     m_documents->askSave = [this](TDockableForm *doc) {
         const auto answer = QMessageBox::question(this, QStringLiteral(QUILLORA_NAME),
                                                   QStringLiteral("Save changes to %1?").arg(doc->Path()),
@@ -463,6 +466,7 @@ void TMainForm::buildMenus()
     a->bind(QStringLiteral("WindowTileHorizontal"), [this] { m_documents->TileHorizontal(); });
     a->bind(QStringLiteral("WindowTileVertical"), [this] { m_documents->TileVertical(); });
     a->bind(QStringLiteral("WindowTabbed"), [this] { m_documents->Tabbed(); });
+    m_sidePanels->bindCommands(a);
     // Ctrl+Tab as well, as tabbed programs here have it.
     a->bind(QStringLiteral("FileNext"), [this] { m_documents->Next(); })
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
@@ -647,6 +651,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The tools close before the settings are written: they note which were
+    // open, and the snippets and catalogs write their files as they close.
+    m_sidePanels->recordAndClose();
     saveSettings();
     m_autosave->RemoveAutosaveFiles();
     event->accept();
@@ -663,6 +670,8 @@ void TMainForm::showEvent(QShowEvent *event)
     // them underneath it.
     QTimer::singleShot(0, this, [this] {
         m_autosave->OfferRecovery();
+        LoadWindowsSection(m_store, m_settings);
+        m_sidePanels->reopen();
         if (TDockableForm *doc = m_documents->ActiveDocument())
             doc->Editor->setFocus();
         m_started = true;

@@ -27,6 +27,7 @@ class TStoreMenus;
 class THighlighting;
 class TPrintCommands;
 class TPageCounting;
+class TSidePanels;
 namespace instance {
 class TInstanceServer;
 }
@@ -75,6 +76,8 @@ public:
     THighlighting *highlighting() const { return m_highlighting; }
     TPrintCommands *printing() const { return m_printing; }
     TPageCounting *pageCounting() const { return m_pageCounting; }
+    // LeftPanel and RightPanel, and the tool windows beside the documents.
+    TSidePanels *sidePanels() const { return m_sidePanels; }
     // Enabling by the active editor's state and the bars' ticks; done at the
     // next idle moment after anything that may change them.
     void updateCommands();
@@ -124,6 +127,7 @@ private:
     TPrintCommands *m_printing = nullptr;
     TPageCounting *m_pageCounting = nullptr;
     TPageControl *m_pages = nullptr;
+    TSidePanels *m_sidePanels = nullptr;
     TDocumentSet *m_documents = nullptr;
     TDocumentFiles *m_files = nullptr;
     std::function<void()> m_selectionCheck;

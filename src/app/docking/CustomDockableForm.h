@@ -33,6 +33,13 @@ public:
     // -1 once the window has been closed out of a host.
     int Tag = 0;
 
+    // Off: dragging the grabber only moves the floating window; the program
+    // may still dock it itself.
+    bool DockByDrag = true;
+    // The width it had when it last floated: a collapsed side panel opens to
+    // it when the window is dropped there.
+    int FloatingWidth = 0;
+
     // Shown while the window floats or shares a conjoined host; subclasses
     // put it at the top of their layout.
     TDockGrabber *Grabber = nullptr;

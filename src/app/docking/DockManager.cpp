@@ -4,6 +4,7 @@
 #include "CustomDockableForm.h"
 #include "DockGrabber.h"
 #include "PageControl.h"
+#include "SidePanel.h"
 #include "TabDockHost.h"
 #include "commands/IconTable.h"
 
@@ -131,6 +132,12 @@ void TDockManager::watchStrip(TPageControl *strip)
     });
 }
 
+void TDockManager::addSidePanel(TSidePanel *panel)
+{
+    m_sidePanels << panel;
+    watchStrip(panel);
+}
+
 void TDockManager::updateLabel(QWidget *page)
 {
     if (auto *host = conjoinOf(page)) {
@@ -143,10 +150,14 @@ void TDockManager::updateLabel(QWidget *page)
         const QString text = window ? window->ShortName() : page->windowTitle();
         const int image = window ? window->tabImage() : 77;
         // Asked on every keystroke: a tab bar relays itself out on each change.
-        if (strip->tabText(index) == text && page->property("tabImage").toInt() == image)
+        // Side panels show the picture alone; the name stays as a tooltip.
+        const bool imageOnly = strip->property("imageTabs").toBool();
+        if (strip->tabToolTip(index) == text && page->property("tabImage").toInt() == image
+            && strip->tabText(index) == (imageOnly ? QString() : text))
             return;
         page->setProperty("tabImage", image);
-        strip->setTabText(index, text);
+        strip->setTabText(index, imageOnly ? QString() : text);
+        strip->setTabToolTip(index, text);
         static QHash<int, QIcon> pictures;
         if (!pictures.contains(image))
             pictures.insert(image, QIcon::fromTheme(icons::nameFor(image)));
@@ -189,6 +200,8 @@ void TDockManager::leftConjoin(TConjoinDockHost *host)
 
 void TDockManager::undock(TCustomDockableForm *window)
 {
+    if (window->isWindow() && window->isVisible())
+        window->FloatingWidth = window->width();
     if (QTabWidget *strip = stripOf(window)) {
         strip->removeTab(strip->indexOf(window));
         window->hide();
@@ -429,6 +442,17 @@ TDockManager::Target TDockManager::targetAt(const QPoint &globalPos, const TCust
     QWidget *top = topWindowAt(globalPos, dragged);
     if (!top)
         return t;
+    // A collapsed panel's band lies over the documents: it comes first.
+    if (top == mainWindow()) {
+        for (TSidePanel *panel : m_sidePanels) {
+            if (panel->clientWidth() == 0 && panel->isVisible() && panel->dropArea().contains(globalPos)) {
+                t.kind = Target::Strip;
+                t.strip = panel;
+                t.outline = panel->dropArea();
+                return t;
+            }
+        }
+    }
     QWidget *under = top->childAt(top->mapFromGlobal(globalPos));
     for (QWidget *x = under ? under : top; x; x = x->parentWidget()) {
         if (x == dragged)
@@ -440,6 +464,14 @@ TDockManager::Target TDockManager::targetAt(const QPoint &globalPos, const TCust
             t.kind = Target::Strip;
             t.strip = strip;
             t.outline = QRect(strip->mapToGlobal(QPoint(0, 0)), strip->size());
+            return t;
+        }
+        if (auto *panel = qobject_cast<TSidePanel *>(x)) {
+            if (panel == stripOf(dragged))
+                return {};
+            t.kind = Target::Strip;
+            t.strip = panel;
+            t.outline = panel->dropArea();
             return t;
         }
         if (auto *host = qobject_cast<TConjoinDockHost *>(x)) {
@@ -473,7 +505,7 @@ TDockManager::Target TDockManager::targetAt(const QPoint &globalPos, const TCust
 
 void TDockManager::dragMove(TCustomDockableForm *window, const QPoint &globalPos)
 {
-    const Target t = targetAt(globalPos, window);
+    const Target t = window->DockByDrag ? targetAt(globalPos, window) : Target{};
     if (t.kind == Target::None) {
         m_outline->hide();
         return;
@@ -496,7 +528,7 @@ void TDockManager::cancelDrag()
 void TDockManager::drop(TCustomDockableForm *window, const QPoint &globalPos, bool floatOtherwise)
 {
     m_outline->hide();
-    const Target t = targetAt(globalPos, window);
+    const Target t = window->DockByDrag ? targetAt(globalPos, window) : Target{};
     switch (t.kind) {
     case Target::Window:
         if (dropOnto(window, t.window, t.zone))

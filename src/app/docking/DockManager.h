@@ -14,6 +14,7 @@ class QTabWidget;
 class TConjoinDockHost;
 class TCustomDockableForm;
 class TPageControl;
+class TSidePanel;
 class TTabDockHost;
 
 // Where dockable windows sit and how they move: pages of a tab strip,
@@ -37,6 +38,9 @@ public:
     void manage(TCustomDockableForm *window);
     // Lets tabs of a strip be torn off and dropped on other windows.
     void watchStrip(TPageControl *strip);
+    // A side panel takes any dockable window dropped on it, and while it is
+    // collapsed, one dropped on the band along its edge.
+    void addSidePanel(TSidePanel *panel);
 
     // Out of wherever the window is, applying the rules for the host it
     // leaves; the window is left hidden without a parent.
@@ -108,4 +112,5 @@ private:
     TPageControl *m_main;
     QRubberBand *m_outline;
     QList<QPointer<QWidget>> m_pending;
+    QList<TSidePanel *> m_sidePanels;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/docking/CustomDockableForm.h"
+#include "ToolTable.h"
+
+class QVBoxLayout;
+
+// The frame every tool window shares: the grabber while it floats, the
+// tool's caption as its Path, its picture on a side panel's tab, and the
+// tool's own content below. Closing it frees it; the next open makes it anew.
+class TToolWindow : public TCustomDockableForm
+{
+    Q_OBJECT
+public:
+    explicit TToolWindow(ToolId tool, QWidget *parent = nullptr);
+
+    ToolId tool() const { return m_tool; }
+    int tabImage() const override;
+
+    // The tool's own window inside the frame.
+    void setContent(QWidget *content);
+    QWidget *content() const { return m_content; }
+
+signals:
+    // After the window accepted its close; the owner lets it go.
+    void closed(TToolWindow *window);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    ToolId m_tool;
+    QVBoxLayout *m_layout;
+    QWidget *m_content = nullptr;
+};
