@@ -5,6 +5,7 @@
 
 #include "app/docking/DockableForm.h"
 #include "app/panels/SidePanels.h"
+#include "app/panels/SnippetsTool.h"
 #include "DocumentSet.h"
 #include "DocumentFiles.h"
 #include "ConversionIndicator.h"
@@ -89,6 +90,7 @@ TMainForm::TMainForm(QWidget *parent)
     auto *central = new QWidget(this);
     m_sidePanels = new TSidePanels(central, m_pages, m_documents->docking(), m_settings);
     setCentralWidget(central);
+    snippetstool::registerWith(m_sidePanels, m_documents, m_settings);
     m_documents->askSave = [this](TDockableForm *doc) {
         const auto answer = QMessageBox::question(this, QStringLiteral(QUILLORA_NAME),
                                                   QStringLiteral("Save changes to %1?").arg(doc->Path()),

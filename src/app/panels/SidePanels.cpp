@@ -91,6 +91,23 @@ TToolWindow *TSidePanels::OpenTool(ToolId tool, Place place)
     return window;
 }
 
+void TSidePanels::dockOrFloat(TToolWindow *window)
+{
+    if (window->isWindow()) {
+        m_dock->dockIntoStrip(window, m_left);
+        return;
+    }
+    floatNearby(window);
+}
+
+void TSidePanels::floatNearby(TCustomDockableForm *window)
+{
+    // A little off where it stood, at the width it had when it last floated.
+    const QPoint at = window->mapToGlobal(QPoint(20, 20));
+    const int width = window->FloatingWidth > 0 ? window->FloatingWidth : window->width();
+    m_dock->floatAt(window, QRect(at, QSize(width, window->height())));
+}
+
 void TSidePanels::forget(TToolWindow *window)
 {
     m_tools.remove(window->tool());
@@ -135,12 +152,8 @@ void TSidePanels::buildPopup()
     connect(m_dockLeft, &QAction::triggered, this, [this] { moveSelected(m_left); });
     connect(m_dockRight, &QAction::triggered, this, [this] { moveSelected(m_right); });
     connect(m_popup->addAction(QStringLiteral("Undock")), &QAction::triggered, this, [this] {
-        auto *window = qobject_cast<TCustomDockableForm *>(selectedWindow());
-        if (!window)
-            return;
-        const int width = window->FloatingWidth > 0 ? window->FloatingWidth : window->width();
-        const QPoint at = window->mapToGlobal(QPoint(0, 0));
-        m_dock->floatAt(window, QRect(at + QPoint(20, 20), QSize(width, window->height())));
+        if (auto *window = qobject_cast<TCustomDockableForm *>(selectedWindow()))
+            floatNearby(window);
     });
     connect(m_popup->addAction(QStringLiteral("Close")), &QAction::triggered, this, [this] {
         if (QWidget *window = selectedWindow()) {

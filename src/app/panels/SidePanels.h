@@ -12,6 +12,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class TActionList;
+class TCustomDockableForm;
 class TDockManager;
 class TSidePanel;
 class TToolWindow;
@@ -40,6 +41,9 @@ public:
 
     TToolWindow *OpenTool(ToolId tool, Place place);
     TToolWindow *toolWindow(ToolId tool) const;
+    // The Dock button of a tool's own bar: into the left panel, or out of
+    // whatever holds it to float.
+    void dockOrFloat(TToolWindow *window);
 
     // The tool commands open their tools floating.
     void bindCommands(TActionList *actions);
@@ -58,6 +62,7 @@ private:
     void moveSelected(TSidePanel *to);
     QWidget *selectedWindow() const;
     void forget(TToolWindow *window);
+    void floatNearby(TCustomDockableForm *window);
 
     TDockManager *m_dock;
     TSettings &m_settings;

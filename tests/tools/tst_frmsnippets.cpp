@@ -1,0 +1,545 @@
+// The Snippets window as a user meets it: opened with its key beside a
+// document, nodes clicked and keys pressed in the tree, its context menu and
+// dialogs answered by typing, and the library files read back from the disk.
+#include "app/docking/DockableForm.h"
+#include "app/docking/SidePanel.h"
+#include "app/DocumentSet.h"
+#include "app/MainForm.h"
+#include "app/panels/SidePanels.h"
+#include "app/panels/ToolWindow.h"
+#include "editor/RichEditPro.h"
+#include "settings/SettingsStore.h"
+#include "snippets/SnippetTreeModel.h"
+#include "tools/FrmEditSnippet.h"
+#include "tools/FrmSnippets.h"
+#include "tools/SnippetTree.h"
+#include "TestFolders.h"
+#include "UserActions.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray escaped(const QString &value)
+{
+    QString v = value;
+    v.replace(QLatin1String("&"), QLatin1String("&amp;")).replace(QLatin1String("<"), QLatin1String("&lt;"));
+    v.replace(QLatin1String(">"), QLatin1String("&gt;")).replace(QLatin1String("\""), QLatin1String("&quot;"));
+    v.replace(QLatin1String("\r"), QLatin1String("&#13;")).replace(QLatin1String("\n"), QLatin1String("&#10;"));
+    return v.toUtf8();
+}
+
+// The RTF the editor streams out for a piece of text in bold.
+QString boldRtf(const QString &text)
+{
+    TRichEditPro editor;
+    QTextCursor c(editor.document());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(text, bold);
+    return QString::fromLatin1(editor.saveToData(TRichEditPro::SF_RTF));
+}
+
+// Answers the modal windows that come up, one step each, in order.
+class ModalScript
+{
+public:
+    using Step = std::function<void(QWidget *)>;
+    explicit ModalScript(QList<Step> steps)
+        : m_steps(std::move(steps))
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal == m_last || m_steps.isEmpty())
+                return;
+            m_last = modal;
+            const Step step = m_steps.takeFirst();
+            step(modal);
+            if (m_steps.isEmpty())
+                m_poll.stop();
+        });
+        m_poll.start();
+    }
+    bool finish() { return QTest::qWaitFor([this] { return m_steps.isEmpty(); }, 10000); }
+
+private:
+    QList<Step> m_steps;
+    QTimer m_poll;
+    QPointer<QWidget> m_last;
+};
+
+// Types into the input box and presses Enter.
+ModalScript::Step typeAnswer(const QString &text)
+{
+    return [text](QWidget *modal) {
+        auto *box = qobject_cast<QInputDialog *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("New Library"));
+        QCOMPARE(box->labelText(), QStringLiteral("Enter a name for this library"));
+        auto *edit = box->findChild<QLineEdit *>();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+ModalScript::Step answerMessage(QString &seen, QMessageBox::StandardButton button)
+{
+    return [&seen, button](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        seen = box->text();
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    };
+}
+
+QAction *entry(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+// An entry clicked in an open menu; for a submenu, the submenu is returned.
+QMenu *clickEntry(QMenu *menu, const QString &text)
+{
+    QAction *a = entry(menu, text);
+    if (!a || !a->isVisible())
+        return nullptr;
+    const QPoint at = menu->actionGeometry(a).center();
+    QTest::mouseMove(menu, at);
+    if (QMenu *sub = a->menu()) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        return QTest::qWaitFor([sub] { return sub->isVisible(); }, 2000) ? sub : nullptr;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    return nullptr;
+}
+
+} // namespace
+
+class TestFrmSnippets : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void insertingIntoASelection_data();
+    void insertingIntoASelection();
+    void newLibraryTwiceCountsUpTheFile();
+    void renamingALibraryKeepsItsFile();
+    void aFolderCannotBeDroppedIntoItsOwnDescendant();
+    void aDamagedLibraryIsLeftByteForByte();
+    void newSnippetThroughTheDialog();
+    void deletingAsksAndRemoves();
+    void commandsFollowTheSelectedKind();
+
+private:
+    TfrmSnippets *openSnippets();
+    QModelIndex nodeNamed(const QString &name, const QModelIndex &parent = {});
+    void clickNode(const QModelIndex &index, Qt::MouseButton button = Qt::LeftButton);
+    QMenu *contextMenuAt(const QModelIndex &index);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TMainForm> m_form;
+    TfrmSnippets *m_snippets = nullptr;
+    QString m_folder;
+};
+
+void TestFrmSnippets::initTestCase()
+{
+    useTemporaryUserFolders(m_dir);
+}
+
+void TestFrmSnippets::init()
+{
+    {
+        TSettingsStore store;
+        store.writeBool(QStringLiteral("Docking"), QStringLiteral("Snippets"), true);
+        store.writeBool(QStringLiteral("Windows"), QStringLiteral("Snippets"), false);
+        QVERIFY(store.sync());
+    }
+    m_form = std::make_unique<TMainForm>();
+    m_folder = m_form->settings().SnippetsFolder;
+    QDir(m_folder).removeRecursively();
+    QDir().mkpath(m_folder);
+    m_form->resize(1000, 700);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestFrmSnippets::cleanup()
+{
+    if (m_form) {
+        m_form->documents()->ActiveDocument()->Editor->document()->setModified(false);
+        m_form->close();
+    }
+    m_form.reset();
+    m_snippets = nullptr;
+}
+
+TfrmSnippets *TestFrmSnippets::openSnippets()
+{
+    // Ctrl+Space, typed into the document.
+    if (!pressKey(m_form.get(), Qt::Key_Space, Qt::ControlModifier))
+        return nullptr;
+    TToolWindow *frame = m_form->sidePanels()->toolWindow(ToolId::Snippets);
+    if (!frame)
+        return nullptr;
+    m_snippets = frame->findChild<TfrmSnippets *>();
+    if (m_snippets)
+        m_snippets->tree()->expandAll();
+    return m_snippets;
+}
+
+QModelIndex TestFrmSnippets::nodeNamed(const QString &name, const QModelIndex &parent)
+{
+    TSnippetTreeModel *model = m_snippets->model();
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex i = model->index(r, 0, parent);
+        if (i.data().toString() == name)
+            return i;
+        if (QModelIndex found = nodeNamed(name, i); found.isValid())
+            return found;
+    }
+    return {};
+}
+
+void TestFrmSnippets::clickNode(const QModelIndex &index, Qt::MouseButton button)
+{
+    TSnippetTree *tree = m_snippets->tree();
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), button, {}, tree->visualRect(index).center());
+}
+
+QMenu *TestFrmSnippets::contextMenuAt(const QModelIndex &index)
+{
+    TSnippetTree *tree = m_snippets->tree();
+    QPoint at(5, tree->viewport()->height() - 5); // below every node
+    if (index.isValid()) {
+        tree->scrollTo(index);
+        at = tree->visualRect(index).center();
+    }
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &event);
+    QMenu *menu = m_snippets->popup();
+    return QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000) ? menu : nullptr;
+}
+
+void TestFrmSnippets::insertingIntoASelection_data()
+{
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("text");     // the document afterwards
+    QTest::addColumn<QString>("selected"); // the selection afterwards
+    QTest::addColumn<int>("caret");
+
+    QTest::newRow("plain, with an end") << true << "<b>" << "</b>" << "xx <b>abc</b> yy" << "abc" << 9;
+    QTest::newRow("plain, no end") << true << "one\r\ntwo" << "" << "xx one\r\ntwo yy" << "" << 10;
+    // The rich texts are bold "[" and "]" as the editor writes them: each
+    // ends its paragraph.
+    QTest::newRow("rich, with an end") << false << boldRtf(QStringLiteral("[")) << boldRtf(QStringLiteral("]"))
+                                       << "xx [\r\nabc]\r\n yy" << "abc" << 8;
+    QTest::newRow("rich, no end") << false << boldRtf(QStringLiteral("[")) << "" << "xx [\r\n yy" << "" << 5;
+}
+
+void TestFrmSnippets::insertingIntoASelection()
+{
+    QFETCH(bool, plain);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(int, caret);
+    QByteArray xml = "<library name=\"Mine\">\r\n  <snippet name=\"Wrap\" start=\"" + escaped(start) + "\"";
+    if (!end.isEmpty())
+        xml += " end=\"" + escaped(end) + "\"";
+    xml += QByteArray(" plain=\"") + (plain ? "True" : "False") + "\" />\r\n</library>\r\n";
+    writeFile(m_folder + QStringLiteral("Mine.xml"), xml);
+
+    // "abc" selected in the document with the keyboard.
+    TDockableForm *doc = m_form->documents()->ActiveDocument();
+    doc->Editor->setFocus();
+    typeText(QApplication::focusWidget(), QStringLiteral("xx abc yy"));
+    QWidget *editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(editor, Qt::Key_Right);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(doc->Editor->selText(), QStringLiteral("abc"));
+
+    QVERIFY(openSnippets());
+    const QModelIndex wrap = nodeNamed(QStringLiteral("Wrap"));
+    QVERIFY(wrap.isValid());
+    clickNode(wrap);
+    QTest::keyClick(m_snippets->tree(), Qt::Key_Return);
+
+    QCOMPARE(doc->Editor->text(), text);
+    QCOMPARE(doc->Editor->selText(), selected);
+    QCOMPARE(doc->Editor->textCursor().position(), caret);
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
+    if (!plain) {
+        // Rich: the inserted text keeps its bold.
+        QTextCursor c(doc->Editor->document());
+        c.setPosition(4);
+        QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
+    }
+}
+
+void TestFrmSnippets::newLibraryTwiceCountsUpTheFile()
+{
+    QVERIFY(openSnippets());
+    for (int i = 0; i < 2; ++i) {
+        QMenu *menu = contextMenuAt({});
+        QVERIFY(menu);
+        // Nothing selected: only New > Library... is there.
+        QVERIFY(!entry(menu, QStringLiteral("Insert into document"))->isVisible());
+        ModalScript script({typeAnswer(QStringLiteral("Work"))});
+        QMenu *newMenu = clickEntry(menu, QStringLiteral("New"));
+        QVERIFY(newMenu);
+        QVERIFY(!entry(newMenu, QStringLiteral("Snippet..."))->isVisible());
+        clickEntry(newMenu, QStringLiteral("Library..."));
+        QVERIFY(script.finish());
+        m_snippets->tree()->setCurrentIndex({});
+    }
+    QCOMPARE(fileBytes(m_folder + QStringLiteral("Work.xml")), QByteArray("<library name=\"Work\"/>"));
+    QCOMPARE(fileBytes(m_folder + QStringLiteral("Work[1].xml")), QByteArray("<library name=\"Work\"/>"));
+    TSnippetTreeModel *model = m_snippets->model();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("Work"));
+    QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("Work"));
+}
+
+void TestFrmSnippets::renamingALibraryKeepsItsFile()
+{
+    writeFile(m_folder + QStringLiteral("Mine.xml"),
+              "<library name=\"Mine\">\r\n  <snippet name=\"A\" start=\"a\" plain=\"True\" />\r\n</library>\r\n");
+    QVERIFY(openSnippets());
+    const QModelIndex library = nodeNamed(QStringLiteral("Mine"));
+    QMenu *menu = contextMenuAt(library);
+    QVERIFY(menu);
+    clickEntry(menu, QStringLiteral("Rename Library"));
+    // The caption's editor opens in place, over the node.
+    QLineEdit *editor = nullptr;
+    QTRY_VERIFY((editor = m_snippets->tree()->viewport()->findChild<QLineEdit *>()) && editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Daily"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(nodeNamed(QStringLiteral("Daily")), library);
+    // Closed with the button of its side bar: the library is written back.
+    QTest::mouseClick(m_snippets->findChild<QToolButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+    QTRY_VERIFY(!m_form->sidePanels()->toolWindow(ToolId::Snippets));
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList{QStringLiteral("Mine.xml")});
+    QCOMPARE(fileBytes(m_folder + QStringLiteral("Mine.xml")),
+             QByteArray("<library name=\"Daily\">\r\n  <snippet name=\"A\" start=\"a\" plain=\"True\" />\r\n</library>\r\n"));
+}
+
+void TestFrmSnippets::aFolderCannotBeDroppedIntoItsOwnDescendant()
+{
+    writeFile(m_folder + QStringLiteral("Mine.xml"),
+              "<library name=\"Mine\">\r\n"
+              "  <folder name=\"Outer\">\r\n"
+              "    <folder name=\"Inner\">\r\n"
+              "      <snippet name=\"Deep\" start=\"d\" plain=\"True\" />\r\n"
+              "    </folder>\r\n"
+              "  </folder>\r\n"
+              "  <snippet name=\"Top\" start=\"t\" plain=\"True\" />\r\n"
+              "</library>\r\n");
+    QVERIFY(openSnippets());
+    TSnippetTree *tree = m_snippets->tree();
+    TSnippetTreeModel *model = m_snippets->model();
+    // What a drag of a node carries, let go over another node.
+    auto dropOnto = [&](const QString &dragged, const QString &target) {
+        std::unique_ptr<QMimeData> data(model->mimeData({nodeNamed(dragged)}));
+        const QPoint at = tree->visualRect(nodeNamed(target)).center();
+        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(tree->viewport(), &move);
+        const bool accepted = move.isAccepted();
+        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(tree->viewport(), &drop);
+        return accepted;
+    };
+    QVERIFY(!dropOnto(QStringLiteral("Outer"), QStringLiteral("Inner")));
+    QVERIFY(!dropOnto(QStringLiteral("Outer"), QStringLiteral("Deep")));
+    QVERIFY(!dropOnto(QStringLiteral("Mine"), QStringLiteral("Top")));
+    QCOMPARE(nodeNamed(QStringLiteral("Inner")).parent(), nodeNamed(QStringLiteral("Outer")));
+    QCOMPARE(nodeNamed(QStringLiteral("Outer")).parent(), nodeNamed(QStringLiteral("Mine")));
+    // The other way round is a move: Inner onto the snippet Top lands before it.
+    QVERIFY(dropOnto(QStringLiteral("Inner"), QStringLiteral("Top")));
+    QCOMPARE(nodeNamed(QStringLiteral("Inner")).parent(), nodeNamed(QStringLiteral("Mine")));
+    QCOMPARE(tree->currentIndex(), nodeNamed(QStringLiteral("Inner")));
+    QTest::mouseClick(m_snippets->findChild<QToolButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+    QTRY_VERIFY(!m_form->sidePanels()->toolWindow(ToolId::Snippets));
+    QCOMPARE(fileBytes(m_folder + QStringLiteral("Mine.xml")),
+             QByteArray("<library name=\"Mine\">\r\n"
+                        "  <folder name=\"Outer\" />\r\n"
+                        "  <folder name=\"Inner\">\r\n"
+                        "    <snippet name=\"Deep\" start=\"d\" plain=\"True\" />\r\n"
+                        "  </folder>\r\n"
+                        "  <snippet name=\"Top\" start=\"t\" plain=\"True\" />\r\n"
+                        "</library>\r\n"));
+}
+
+void TestFrmSnippets::aDamagedLibraryIsLeftByteForByte()
+{
+    const QByteArray damaged = "<library name=\"Old\">\r\n  <snippet name=\"A\" start=\"a\" plain=\"True\" />\r\n  <snip";
+    writeFile(m_folder + QStringLiteral("Old.xml"), damaged);
+    writeFile(m_folder + QStringLiteral("Good.xml"), "<library name=\"Good\"/>");
+    QString said;
+    ModalScript script({answerMessage(said, QMessageBox::Ok)});
+    QVERIFY(openSnippets());
+    QVERIFY(script.finish());
+    QVERIFY2(said.startsWith(m_folder + QStringLiteral("Old.xml\r\n")), qPrintable(said));
+    QVERIFY(said.contains(QStringLiteral("will not be saved")));
+    // What could be read is shown, and may even be changed in the tree.
+    QVERIFY(nodeNamed(QStringLiteral("A")).isValid());
+    m_snippets->model()->setData(nodeNamed(QStringLiteral("Old")), QStringLiteral("Changed"));
+    QTest::keyClick(m_snippets->tree(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_form->sidePanels()->toolWindow(ToolId::Snippets));
+    QCOMPARE(fileBytes(m_folder + QStringLiteral("Old.xml")), damaged);
+    QCOMPARE(fileBytes(m_folder + QStringLiteral("Good.xml")), QByteArray("<library name=\"Good\" />\r\n"));
+    QVERIFY(!QApplication::activeModalWidget()); // said once, at the start
+}
+
+void TestFrmSnippets::newSnippetThroughTheDialog()
+{
+    writeFile(m_folder + QStringLiteral("Mine.xml"), "<library name=\"Mine\"/>");
+    QVERIFY(openSnippets());
+    QMenu *menu = contextMenuAt(nodeNamed(QStringLiteral("Mine")));
+    QVERIFY(menu);
+    ModalScript script({[](QWidget *modal) {
+        auto *dialog = qobject_cast<TfrmEditSnippet *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Snippet"));
+        QCOMPARE(dialog->edDescription->text(), QStringLiteral("Untitled"));
+        QVERIFY(dialog->chkReplace->isChecked());
+        QVERIFY(dialog->chkPlain->isChecked());
+        QVERIFY(!dialog->edEnd->isEnabled());
+        QTest::keyClick(dialog->edDescription, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog->edDescription, QStringLiteral("Greeting"));
+        QTest::mouseClick(dialog->chkReplace, Qt::LeftButton);
+        QVERIFY(dialog->edEnd->isEnabled());
+        dialog->edStart->setFocus();
+        typeText(QApplication::focusWidget(), QStringLiteral("Dear"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        typeText(QApplication::focusWidget(), QStringLiteral("Sir"));
+        dialog->edEnd->setFocus();
+        typeText(QApplication::focusWidget(), QStringLiteral("Yours"));
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }});
+    QMenu *newMenu = clickEntry(menu, QStringLiteral("New"));
+    QVERIFY(newMenu);
+    clickEntry(newMenu, QStringLiteral("Snippet..."));
+    QVERIFY(script.finish());
+    QTRY_VERIFY(nodeNamed(QStringLiteral("Greeting")).isValid());
+    QCOMPARE(m_snippets->tree()->currentIndex(), nodeNamed(QStringLiteral("Greeting")));
+    QTest::keyClick(m_snippets->tree(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_form->sidePanels()->toolWindow(ToolId::Snippets));
+    QCOMPARE(fileBytes(m_folder + QStringLiteral("Mine.xml")),
+             QByteArray("<library name=\"Mine\">\r\n"
+                        "  <snippet name=\"Greeting\" start=\"Dear&#13;&#10;Sir\" end=\"Yours\" plain=\"True\" />\r\n"
+                        "</library>\r\n"));
+}
+
+void TestFrmSnippets::deletingAsksAndRemoves()
+{
+    writeFile(m_folder + QStringLiteral("Mine.xml"),
+              "<library name=\"Mine\">\r\n  <folder name=\"F\">\r\n    <snippet name=\"S\" start=\"s\" plain=\"True\" />\r\n"
+              "  </folder>\r\n</library>\r\n");
+    QVERIFY(openSnippets());
+    QString said;
+    {
+        ModalScript script({answerMessage(said, QMessageBox::No)});
+        clickNode(nodeNamed(QStringLiteral("S")));
+        QTest::keyClick(m_snippets->tree(), Qt::Key_Delete);
+        QVERIFY(script.finish());
+    }
+    QCOMPARE(said, QStringLiteral("Are you sure you want to remove the snippet \"S\"?"));
+    QVERIFY(nodeNamed(QStringLiteral("S")).isValid());
+    {
+        ModalScript script({answerMessage(said, QMessageBox::Yes)});
+        clickNode(nodeNamed(QStringLiteral("F")));
+        QTest::mouseClick(m_snippets->findChild<QToolButton *>(QStringLiteral("btnDelete")), Qt::LeftButton);
+        QVERIFY(script.finish());
+    }
+    QCOMPARE(said, QStringLiteral("Are you sure you want to remove the folder \"F\" and all snippets in this folder?"));
+    QVERIFY(!nodeNamed(QStringLiteral("F")).isValid());
+    {
+        ModalScript script({answerMessage(said, QMessageBox::Yes)});
+        QMenu *menu = contextMenuAt(nodeNamed(QStringLiteral("Mine")));
+        QVERIFY(menu);
+        clickEntry(menu, QStringLiteral("Delete Library"));
+        QVERIFY(script.finish());
+    }
+    QCOMPARE(said, QStringLiteral("Are you sure you want to remove the library \"Mine\" and all snippets in this library?"));
+    QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("Mine.xml")));
+    // Only New > Library... is left.
+    QMenu *menu = contextMenuAt({});
+    QVERIFY(menu);
+    QStringList visible;
+    for (QAction *a : menu->actions())
+        if (a->isVisible() && !a->isSeparator())
+            visible << a->text();
+    QCOMPARE(visible, QStringList{QStringLiteral("New")});
+    menu->close();
+}
+
+void TestFrmSnippets::commandsFollowTheSelectedKind()
+{
+    writeFile(m_folder + QStringLiteral("Mine.xml"),
+              "<library name=\"Mine\">\r\n  <folder name=\"F\" />\r\n  <snippet name=\"S\" start=\"s\" plain=\"True\" />\r\n</library>\r\n");
+    QVERIFY(openSnippets());
+    auto visibleAt = [&](const QString &node) {
+        QMenu *menu = contextMenuAt(nodeNamed(node));
+        QStringList visible;
+        for (QAction *a : menu->actions())
+            if (a->isVisible() && !a->isSeparator())
+                visible << a->text();
+        menu->close();
+        return visible;
+    };
+    QCOMPARE(visibleAt(QStringLiteral("S")),
+             (QStringList{"Insert into document", "New", "Edit Snippet...", "Delete Snippet"}));
+    QCOMPARE(visibleAt(QStringLiteral("F")), (QStringList{"New", "Rename Folder", "Delete  Folder"}));
+    QCOMPARE(visibleAt(QStringLiteral("Mine")), (QStringList{"New", "Rename Library", "Delete Library"}));
+    // The side bar's Edit says what it does.
+    clickNode(nodeNamed(QStringLiteral("F")));
+    QCOMPARE(m_snippets->findChild<QToolButton *>(QStringLiteral("btnEdit"))->toolTip(), QStringLiteral("Rename Folder"));
+    QVERIFY(!m_snippets->findChild<QToolButton *>(QStringLiteral("btnInsert"))->isEnabled());
+    // Dock puts the floating window into the left panel.
+    QTest::mouseClick(m_snippets->findChild<QToolButton *>(QStringLiteral("btnDock")), Qt::LeftButton);
+    QCOMPARE(m_form->sidePanels()->LeftPanel()->count(), 1);
+}
+
+QTEST_MAIN(TestFrmSnippets)
+#include "tst_frmsnippets.moc"
