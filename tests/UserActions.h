@@ -8,7 +8,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 // What a user does with the mouse on the main window's menus: the title in
 // the menu bar clicked open, then the item clicked. False when the menu did
@@ -93,3 +97,32 @@ inline void typeFileName(QFileDialog *dialog, const QString &name)
     QTest::keyClicks(box, typed);
     QTest::keyClick(box, Qt::Key_Return);
 }
+
+// Answers the modal windows that come up, one step each, in order.
+class ModalScript
+{
+public:
+    using Step = std::function<void(QWidget *)>;
+    explicit ModalScript(QList<Step> steps)
+        : m_steps(std::move(steps))
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal == m_last || m_steps.isEmpty())
+                return;
+            m_last = modal;
+            const Step step = m_steps.takeFirst();
+            step(modal);
+            if (m_steps.isEmpty())
+                m_poll.stop();
+        });
+        m_poll.start();
+    }
+    bool finish() { return QTest::qWaitFor([this] { return m_steps.isEmpty(); }, 10000); }
+
+private:
+    QList<Step> m_steps;
+    QTimer m_poll;
+    QPointer<QWidget> m_last;
+};

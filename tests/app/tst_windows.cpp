@@ -46,19 +46,6 @@ namespace {
 
 enum Place { Floating, TabHost, ConjoinedHost };
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // Takes the document out of the main strip: floating alone, or sharing a
 // floating host with another document. Returns the window that holds it.
 QWidget *putAway(TMainForm &form, TDockableForm *doc, Place place)
@@ -159,35 +146,6 @@ bool openMenu(TMainForm &form, QMenu *menu)
 struct Message {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString text;
-};
-
-// Answers the modal windows that come up, one step each, in order.
-class ModalScript
-{
-public:
-    using Step = std::function<void(QWidget *)>;
-    explicit ModalScript(QList<Step> steps)
-        : m_steps(std::move(steps))
-    {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || modal == m_last || m_steps.isEmpty())
-                return;
-            m_last = modal;
-            const Step step = m_steps.takeFirst();
-            step(modal);
-            if (m_steps.isEmpty())
-                m_poll.stop();
-        });
-        m_poll.start();
-    }
-    bool finish() { return QTest::qWaitFor([this] { return m_steps.isEmpty(); }, 10000); }
-
-private:
-    QList<Step> m_steps;
-    QTimer m_poll;
-    QPointer<QWidget> m_last;
 };
 
 // Reads a message box and answers it with Enter.

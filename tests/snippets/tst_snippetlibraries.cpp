@@ -5,25 +5,14 @@
 #include "snippets/SnippetText.h"
 #include "snippets/SnippetTreeModel.h"
 
+#include "TestFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Finds the element whose "name" is given, anywhere below `from`.
 TXmlElement *named(TXmlElement *from, const QString &name)

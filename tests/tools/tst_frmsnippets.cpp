@@ -29,19 +29,6 @@
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QByteArray escaped(const QString &value)
 {
     QString v = value;
@@ -61,35 +48,6 @@ QString boldRtf(const QString &text)
     c.insertText(text, bold);
     return QString::fromLatin1(editor.saveToData(TRichEditPro::SF_RTF));
 }
-
-// Answers the modal windows that come up, one step each, in order.
-class ModalScript
-{
-public:
-    using Step = std::function<void(QWidget *)>;
-    explicit ModalScript(QList<Step> steps)
-        : m_steps(std::move(steps))
-    {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || modal == m_last || m_steps.isEmpty())
-                return;
-            m_last = modal;
-            const Step step = m_steps.takeFirst();
-            step(modal);
-            if (m_steps.isEmpty())
-                m_poll.stop();
-        });
-        m_poll.start();
-    }
-    bool finish() { return QTest::qWaitFor([this] { return m_steps.isEmpty(); }, 10000); }
-
-private:
-    QList<Step> m_steps;
-    QTimer m_poll;
-    QPointer<QWidget> m_last;
-};
 
 // Types into the input box and presses Enter.
 ModalScript::Step typeAnswer(const QString &text)
