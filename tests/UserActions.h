@@ -126,3 +126,28 @@ private:
     QTimer m_poll;
     QPointer<QWidget> m_last;
 };
+
+// The entry of an open menu by its text.
+inline QAction *menuEntry(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+// An entry clicked in an open menu, as long as the user can see it; for a submenu, the submenu is returned.
+inline QMenu *clickMenuEntry(QMenu *menu, const QString &text)
+{
+    QAction *a = menuEntry(menu, text);
+    if (!a || !a->isVisible())
+        return nullptr;
+    const QPoint at = menu->actionGeometry(a).center();
+    QTest::mouseMove(menu, at);
+    if (QMenu *sub = a->menu()) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        return QTest::qWaitFor([sub] { return sub->isVisible(); }, 2000) ? sub : nullptr;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    return nullptr;
+}

@@ -80,31 +80,6 @@ QMenu *contextMenuOnTab(TSidePanel *panel, int index)
     return menu;
 }
 
-QAction *entry(QMenu *menu, const QString &text)
-{
-    for (QAction *a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-// An entry clicked in an open menu; for a submenu, the submenu is returned.
-QMenu *clickEntry(QMenu *menu, const QString &text)
-{
-    QAction *a = entry(menu, text);
-    if (!a)
-        return nullptr;
-    const QPoint at = menu->actionGeometry(a).center();
-    QTest::mouseMove(menu, at);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-    if (QMenu *sub = a->menu()) {
-        if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, 2000))
-            return nullptr;
-        return sub;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestSidePanels : public QObject
@@ -236,7 +211,7 @@ void TestSidePanels::closingTheLastToolCollapsesThePanel()
     QMenu *menu = contextMenuOnTab(right, 0);
     QVERIFY(menu);
     QCOMPARE(menu->objectName(), QStringLiteral("SidePanelPopup"));
-    clickEntry(menu, QStringLiteral("Close"));
+    clickMenuEntry(menu, QStringLiteral("Close"));
     QTRY_VERIFY(toolWindows().isEmpty());
     QCOMPARE(right->count(), 0);
     QCOMPARE(right->width(), 0);
@@ -266,11 +241,11 @@ void TestSidePanels::dockRightMovesTheToolAndCollapsesTheLeft()
 
     QMenu *menu = contextMenuOnTab(left, 0);
     QVERIFY(menu);
-    QMenu *dock = clickEntry(menu, QStringLiteral("Dock"));
+    QMenu *dock = clickMenuEntry(menu, QStringLiteral("Dock"));
     QVERIFY(dock);
-    QVERIFY(entry(dock, QStringLiteral("Left"))->isChecked());
-    QVERIFY(!entry(dock, QStringLiteral("Right"))->isChecked());
-    clickEntry(dock, QStringLiteral("Right"));
+    QVERIFY(menuEntry(dock, QStringLiteral("Left"))->isChecked());
+    QVERIFY(!menuEntry(dock, QStringLiteral("Right"))->isChecked());
+    clickMenuEntry(dock, QStringLiteral("Right"));
     QTRY_COMPARE(TDockManager::stripOf(clip), static_cast<QTabWidget *>(right));
     QCOMPARE(left->width(), 0);
     QCOMPARE(left->Splitter()->width(), 0);
@@ -280,7 +255,7 @@ void TestSidePanels::dockRightMovesTheToolAndCollapsesTheLeft()
     // Undock floats it again.
     menu = contextMenuOnTab(right, 0);
     QVERIFY(menu);
-    clickEntry(menu, QStringLiteral("Undock"));
+    clickMenuEntry(menu, QStringLiteral("Undock"));
     QTRY_VERIFY(clip->isWindow() && clip->isVisible());
     QCOMPARE(right->width(), 0);
 }
@@ -320,7 +295,7 @@ void TestSidePanels::addToolOpensInThePanelOfTheMenu()
     TSidePanel *right = form.sidePanels()->RightPanel();
     QMenu *menu = contextMenuOnTab(right, 0);
     QVERIFY(menu);
-    QMenu *add = clickEntry(menu, QStringLiteral("Add Tool"));
+    QMenu *add = clickMenuEntry(menu, QStringLiteral("Add Tool"));
     QVERIFY(add);
     QStringList entries;
     for (QAction *a : add->actions())
@@ -328,7 +303,7 @@ void TestSidePanels::addToolOpensInThePanelOfTheMenu()
     QCOMPARE(entries, (QStringList{QStringLiteral("&Character..."), QStringLiteral("&Clipboard Manager..."),
                                    QStringLiteral("Snippets..."), QStringLiteral("Catalog..."),
                                    QStringLiteral("Preview in Browser...")}));
-    clickEntry(add, QStringLiteral("Snippets..."));
+    clickMenuEntry(add, QStringLiteral("Snippets..."));
     QTRY_COMPARE(right->count(), 2);
     auto *snippets = qobject_cast<TToolWindow *>(right->currentWidget());
     QVERIFY(snippets);

@@ -73,30 +73,6 @@ ModalScript::Step answerMessage(QString &seen, QMessageBox::StandardButton butto
     };
 }
 
-QAction *entry(QMenu *menu, const QString &text)
-{
-    for (QAction *a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-// An entry clicked in an open menu; for a submenu, the submenu is returned.
-QMenu *clickEntry(QMenu *menu, const QString &text)
-{
-    QAction *a = entry(menu, text);
-    if (!a || !a->isVisible())
-        return nullptr;
-    const QPoint at = menu->actionGeometry(a).center();
-    QTest::mouseMove(menu, at);
-    if (QMenu *sub = a->menu()) {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-        return QTest::qWaitFor([sub] { return sub->isVisible(); }, 2000) ? sub : nullptr;
-    }
-    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-    return nullptr;
-}
-
 } // namespace
 
 class TestFrmSnippets : public QObject
@@ -279,12 +255,12 @@ void TestFrmSnippets::newLibraryTwiceCountsUpTheFile()
         QMenu *menu = contextMenuAt({});
         QVERIFY(menu);
         // Nothing selected: only New > Library... is there.
-        QVERIFY(!entry(menu, QStringLiteral("Insert into document"))->isVisible());
+        QVERIFY(!menuEntry(menu, QStringLiteral("Insert into document"))->isVisible());
         ModalScript script({typeAnswer(QStringLiteral("Work"))});
-        QMenu *newMenu = clickEntry(menu, QStringLiteral("New"));
+        QMenu *newMenu = clickMenuEntry(menu, QStringLiteral("New"));
         QVERIFY(newMenu);
-        QVERIFY(!entry(newMenu, QStringLiteral("Snippet..."))->isVisible());
-        clickEntry(newMenu, QStringLiteral("Library..."));
+        QVERIFY(!menuEntry(newMenu, QStringLiteral("Snippet..."))->isVisible());
+        clickMenuEntry(newMenu, QStringLiteral("Library..."));
         QVERIFY(script.finish());
         m_snippets->tree()->setCurrentIndex({});
     }
@@ -304,7 +280,7 @@ void TestFrmSnippets::renamingALibraryKeepsItsFile()
     const QModelIndex library = nodeNamed(QStringLiteral("Mine"));
     QMenu *menu = contextMenuAt(library);
     QVERIFY(menu);
-    clickEntry(menu, QStringLiteral("Rename Library"));
+    clickMenuEntry(menu, QStringLiteral("Rename Library"));
     // The caption's editor opens in place, over the node.
     QLineEdit *editor = nullptr;
     QTRY_VERIFY((editor = m_snippets->tree()->viewport()->findChild<QLineEdit *>()) && editor->isVisible());
@@ -415,9 +391,9 @@ void TestFrmSnippets::newSnippetThroughTheDialog()
         typeText(QApplication::focusWidget(), QStringLiteral("Yours"));
         QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }});
-    QMenu *newMenu = clickEntry(menu, QStringLiteral("New"));
+    QMenu *newMenu = clickMenuEntry(menu, QStringLiteral("New"));
     QVERIFY(newMenu);
-    clickEntry(newMenu, QStringLiteral("Snippet..."));
+    clickMenuEntry(newMenu, QStringLiteral("Snippet..."));
     QVERIFY(script.finish());
     QTRY_VERIFY(nodeNamed(QStringLiteral("Greeting")).isValid());
     QCOMPARE(m_snippets->tree()->currentIndex(), nodeNamed(QStringLiteral("Greeting")));
@@ -456,7 +432,7 @@ void TestFrmSnippets::deletingAsksAndRemoves()
         ModalScript script({answerMessage(said, QMessageBox::Yes)});
         QMenu *menu = contextMenuAt(nodeNamed(QStringLiteral("Mine")));
         QVERIFY(menu);
-        clickEntry(menu, QStringLiteral("Delete Library"));
+        clickMenuEntry(menu, QStringLiteral("Delete Library"));
         QVERIFY(script.finish());
     }
     QCOMPARE(said, QStringLiteral("Are you sure you want to remove the library \"Mine\" and all snippets in this library?"));
