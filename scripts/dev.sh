@@ -16,6 +16,7 @@ runtime_packages=(
 )
 test_packages=(
   xvfb xauth poppler-utils python3-aiosmtpd imagemagick libreoffice-writer-nogui
+  hunspell-de-de hunspell
 )
 
 install_missing() {
