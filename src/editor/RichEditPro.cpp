@@ -1213,24 +1213,20 @@ bool TRichEditPro::pasteSpecial(const QString &format)
     QTextCursor c = textCursor();
     c.beginEditBlock();
     if (format == kRichText || format == kRichTextNoObjects) {
-        QTextDocument piece;
-        RtfReader().read(clipboardRtf(m), piece);
+        // Read straight into the document: a copy through a document of its
+        // own would cost three passes over a big paste instead of one.
+        const int start = c.selectionStart();
+        RtfReader reader;
+        reader.setDropLastParagraphMark(true);
+        reader.insert(clipboardRtf(m), c);
         if (format == kRichTextNoObjects) {
             // Pictures are the objects rich text can carry here.
-            QTextCursor scan(&piece);
-            while (!(scan = piece.find(QString(QChar::ObjectReplacementCharacter), scan)).isNull())
+            QTextCursor scan(document());
+            scan.setPosition(start);
+            while (!(scan = document()->find(QString(QChar::ObjectReplacementCharacter), scan)).isNull()
+                   && scan.selectionEnd() <= c.position())
                 scan.removeSelectedText();
         }
-        // The last paragraph mark of the piece is not pasted.
-        QTextCursor all(&piece);
-        all.select(QTextCursor::Document);
-        c.insertFragment(all.selection());
-        for (const QTextFormat &f : piece.allFormats())
-            if (f.isImageFormat()) {
-                const QString name = f.toImageFormat().name();
-                document()->addResource(QTextDocument::ImageResource, QUrl(name),
-                                        piece.resource(QTextDocument::ImageResource, QUrl(name)));
-            }
     } else if (format == kUnformatted) {
         c.insertText(m->text().replace(QLatin1String("\r\n"), QLatin1String("\n")));
     } else if (format == kBitmap) {

@@ -294,6 +294,7 @@ public:
     int defaultCodePage = 1252;
     Progress progress;
     bool replacingDocument = false; // read() rather than insert()
+    bool dropLastParagraphMark = false;
 
     // Per read
     QTextDocument *doc = nullptr;
@@ -317,6 +318,9 @@ public:
     bool documentFinished = false;
     bool paragraphEnded = false; // the current paragraph was opened by a \par
     bool intoHostParagraph = false; // inserting into a paragraph of an existing document
+    bool hostParagraphBroken = false; // a \par or a table split the host's paragraph
+    QTextBlockFormat hostBlockFormat;
+    QTextCharFormat hostBlockCharFormat;
 
     // Text waiting to be decoded and inserted.
     QByteArray bytes;
@@ -390,6 +394,7 @@ public:
         endedEarly = false;
         documentFinished = false;
         paragraphEnded = false;
+        hostParagraphBroken = false;
         nextIsStarred = false;
         pictureBytes = 0;
         placeholders.clear();
@@ -828,6 +833,8 @@ public:
         cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
         blockHasContent = false;
         paragraphEnded = true;
+        if (tables.isEmpty())
+            hostParagraphBroken = true;
     }
 
     // ---- tables
@@ -905,9 +912,13 @@ public:
         // only a \par opened is folded into the paragraph before it, or the
         // table would gain an empty paragraph on every read; at the start of
         // the document or of a cell Qt needs that paragraph anyway.
-        if (!blockHasContent)
-            foldEmptyBlock();
+        // Inserted into a paragraph, the rest of the host's text stands in
+        // that paragraph: it goes below the table instead.
+        if (!blockHasContent && !foldEmptyBlock() && intoHostParagraph && outermost)
+            joinHostParagraph();
         OpenTable t;
+        if (outermost)
+            hostParagraphBroken = true;
         t.table = cursor.insertTable(1, columns, tf);
         t.vmergeStart = QList<int>(columns, -1);
         cursor = t.table->cellAt(0, 0).firstCursorPosition();
@@ -921,7 +932,9 @@ public:
         cursor = t.table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
         blockHasContent = !cursor.block().text().isEmpty();
-        if (blockHasContent)
+        // After an outermost table inserted into a paragraph, the paragraph
+        // below holds the rest of the host's text: the piece goes before it.
+        if (blockHasContent && !(intoHostParagraph && tables.isEmpty()))
             cursor.movePosition(QTextCursor::EndOfBlock);
     }
 
@@ -1004,13 +1017,38 @@ public:
             closeTable();
         // The last \par is the document's final paragraph mark: nothing after
         // it means no further paragraph, as Word and LibreOffice read it.
+        if (intoHostParagraph && dropLastParagraphMark && !blockHasContent && paragraphEnded
+            && joinHostParagraph())
+            paragraphEnded = false;
         if (!blockHasContent && paragraphEnded && foldEmptyBlock())
             return;
-        // A piece without a paragraph mark inserted into a paragraph leaves
-        // that paragraph's formatting as it was.
-        if (intoHostParagraph && !paragraphEnded)
+        // The part of the piece after its last paragraph mark stands in the
+        // host's paragraph, whose mark (and so its formatting) is still the
+        // host's.
+        if (intoHostParagraph) {
+            if (hostParagraphBroken) {
+                cursor.setBlockFormat(hostBlockFormat);
+                cursor.setBlockCharFormat(hostBlockCharFormat);
+            }
             return;
+        }
         finishBlock();
+    }
+
+    // Removes the paragraph mark before the cursor's paragraph, which holds
+    // the rest of the host's paragraph, when both stand in the same frame.
+    bool joinHostParagraph()
+    {
+        const QTextBlock block = cursor.block();
+        const QTextBlock prev = block.previous();
+        if (!prev.isValid() || cursor.position() != block.position())
+            return false;
+        QTextCursor probe(doc);
+        probe.setPosition(prev.position() + prev.length() - 1);
+        if (probe.currentFrame() != cursor.currentFrame() || probe.currentTable())
+            return false;
+        cursor.deletePreviousChar();
+        return true;
     }
 
     // ---- pictures
@@ -1786,6 +1824,11 @@ void RtfReader::setDefaultCodePage(int codePage)
     d->defaultCodePage = codePage;
 }
 
+void RtfReader::setDropLastParagraphMark(bool drop)
+{
+    d->dropLastParagraphMark = drop;
+}
+
 void RtfReader::setProgress(Progress progress)
 {
     d->progress = std::move(progress);
@@ -1801,6 +1844,8 @@ bool RtfReader::insert(QByteArrayView rtf, QTextCursor &cursor)
     d->cursor = cursor;
     d->blockHasContent = !cursor.block().text().isEmpty();
     d->intoHostParagraph = !d->replacingDocument;
+    d->hostBlockFormat = cursor.blockFormat();
+    d->hostBlockCharFormat = cursor.blockCharFormat();
     d->run_(rtf);
     cursor = d->cursor;
     cursor.endEditBlock();

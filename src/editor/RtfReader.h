@@ -33,7 +33,14 @@ public:
     // Inserts the RTF at the cursor, replacing its selection, and leaves the
     // cursor after what was inserted. Returns false only when the data is not
     // RTF at all (the caller may then read it as plain text).
+    // The paragraph the cursor stands in keeps its own formatting for what
+    // follows the piece's last paragraph mark (that part of it is still the
+    // host's paragraph); paragraphs the piece closes bring theirs.
     bool insert(QByteArrayView rtf, QTextCursor &cursor);
+
+    // For pasting: the piece's last paragraph mark, when nothing of the piece
+    // follows it, is left out, so its last paragraph joins the host's.
+    void setDropLastParagraphMark(bool drop);
 
     // Replaces the whole document.
     bool read(QByteArrayView rtf, QTextDocument &document);

@@ -164,6 +164,8 @@ private Q_SLOTS:
     void tabIsTyped();
     void paragraphAttributes();
     void clipboard();
+    void pasteKeepsTheHostsParagraph_data();
+    void pasteKeepsTheHostsParagraph();
     void characterAttributes();
     void formatRangeThroughTheEditor();
     void linkEvents();
@@ -641,6 +643,72 @@ void TestRichEditPro::clipboard()
     QVERIFY(m_edit->pasteSpecialFormats().contains(QStringLiteral("Windows Bitmap")));
     QVERIFY(m_edit->pasteSpecial(QStringLiteral("Windows Bitmap")));
     QVERIFY(m_edit->document()->toRawText().contains(QChar::ObjectReplacementCharacter));
+}
+
+// Rich text pasted into a paragraph: paragraphs the piece closes bring
+// their formatting, the piece's last paragraph mark stays behind, and what
+// follows the last mark joins the host's paragraph, which keeps its own.
+void TestRichEditPro::pasteKeepsTheHostsParagraph_data()
+{
+    QTest::addColumn<QByteArray>("clip");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QStringList>("paragraphs"); // alignment letter and text
+    QTest::addColumn<int>("caret");
+    const QString rtf = QStringLiteral("Rich Text Format");
+    const QByteArray picture = "{\\pict\\pngblip\\picw1\\pich1 "
+                               "89504e470d0a1a0a0000000d4948445200000001000000010806000000"
+                               "1f15c4890000000d49444154789c63f8cfc0f01f0005000201a5c4e6e40000000049454e44ae426082}";
+    QTest::newRow("words into a paragraph") << QByteArray("{\\rtf1 {\\b a}}") << rtf << 1
+                                            << QStringList{"C:XaY", "R:ZW"} << 2;
+    QTest::newRow("one paragraph with its mark") << QByteArray("{\\rtf1\\qr a\\par}") << rtf << 1
+                                                 << QStringList{"C:XaY", "R:ZW"} << 2;
+    QTest::newRow("two paragraphs") << QByteArray("{\\rtf1\\pard\\qr a\\par\\pard\\qj b\\par}") << rtf << 1
+                                    << QStringList{"R:Xa", "C:bY", "R:ZW"} << 4;
+    QTest::newRow("two paragraphs, the second without mark")
+        << QByteArray("{\\rtf1\\pard\\qr a\\par\\pard\\qj b}") << rtf << 1 << QStringList{"R:Xa", "C:bY", "R:ZW"} << 4;
+    QTest::newRow("at the end of a paragraph") << QByteArray("{\\rtf1\\qr a\\par}") << rtf << 2
+                                               << QStringList{"C:XYa", "R:ZW"} << 3;
+    QTest::newRow("at the start of the second paragraph")
+        << QByteArray("{\\rtf1\\pard\\qc a\\par\\pard\\qj b\\par}") << rtf << 3 << QStringList{"C:XY", "C:a", "R:bZW"} << 6;
+    QTest::newRow("a table between paragraphs")
+        << QByteArray("{\\rtf1\\qr before\\par\\trowd\\cellx1000\\pard\\intbl in\\cell\\row\\pard after\\par}") << rtf << 1
+        << QStringList{"R:Xbefore", "L:in", "C:afterY", "R:ZW"} << 16;
+    QTest::newRow("a picture, with objects") << QByteArray("{\\rtf1 a" + picture + "b}") << rtf << 1
+                                             << QStringList{QStringLiteral("C:Xa\uFFFCbY"), "R:ZW"} << 4;
+    QTest::newRow("a picture, without objects") << QByteArray("{\\rtf1 a" + picture + "b}")
+                                                << QStringLiteral("Rich Text Format Without Objects") << 1
+                                                << QStringList{"C:XabY", "R:ZW"} << 3;
+}
+
+void TestRichEditPro::pasteKeepsTheHostsParagraph()
+{
+    QFETCH(QByteArray, clip);
+    QFETCH(QString, format);
+    QFETCH(int, at);
+    QFETCH(QStringList, paragraphs);
+    QFETCH(int, caret);
+    m_edit->setText(QStringLiteral("{\\rtf1\\pard\\qc XY\\par\\pard\\qr ZW}"));
+    auto *mime = new QMimeData;
+    mime->setData(QStringLiteral("text/rtf"), clip);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    m_edit->setSelection(at, 0);
+    if (format == QLatin1String("Rich Text Format"))
+        QTest::keyClick(m_edit->viewport(), Qt::Key_V, Qt::ControlModifier);
+    else
+        QVERIFY(m_edit->pasteSpecial(format));
+    QStringList seen;
+    for (QTextBlock b = m_edit->document()->begin(); b.isValid(); b = b.next()) {
+        const Qt::Alignment a = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        const QChar letter = a & Qt::AlignHCenter ? 'C' : a & Qt::AlignRight ? 'R' : a & Qt::AlignJustify ? 'J' : 'L';
+        if (!b.text().isEmpty() || !b.next().isValid())
+            seen << QString(letter) + ':' + b.text();
+    }
+    QCOMPARE(seen, paragraphs);
+    QCOMPARE(m_edit->textCursor().position(), caret);
+    // One step takes all of it away again.
+    QTest::keyClick(m_edit->viewport(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_edit->text(), QStringLiteral("XY\r\nZW"));
 }
 
 void TestRichEditPro::characterAttributes()
