@@ -91,6 +91,8 @@ private Q_SLOTS:
     void newSnippetThroughTheDialog();
     void deletingAsksAndRemoves();
     void commandsFollowTheSelectedKind();
+    void theDockButtonDocksAndFloats_data();
+    void theDockButtonDocksAndFloats();
 
 private:
     TfrmSnippets *openSnippets();
@@ -113,7 +115,9 @@ void TestFrmSnippets::init()
 {
     {
         TSettingsStore store;
-        store.writeBool(QStringLiteral("Docking"), QStringLiteral("Snippets"), true);
+        // "Enable docking for" Snippets is on, except where a row says.
+        const bool docking = qstrcmp(QTest::currentDataTag(), "docking switched off") != 0;
+        store.writeBool(QStringLiteral("Docking"), QStringLiteral("Snippets"), docking);
         store.writeBool(QStringLiteral("Windows"), QStringLiteral("Snippets"), false);
         QVERIFY(store.sync());
     }
@@ -473,6 +477,48 @@ void TestFrmSnippets::commandsFollowTheSelectedKind()
     // Dock puts the floating window into the left panel.
     QTest::mouseClick(m_snippets->findChild<QToolButton *>(QStringLiteral("btnDock")), Qt::LeftButton);
     QCOMPARE(m_form->sidePanels()->LeftPanel()->count(), 1);
+}
+
+void TestFrmSnippets::theDockButtonDocksAndFloats_data()
+{
+    QTest::addColumn<bool>("docks");
+    QTest::newRow("docking switched on") << true;
+    // The settings' default: the button is off, and a press does nothing.
+    QTest::newRow("docking switched off") << false;
+}
+
+void TestFrmSnippets::theDockButtonDocksAndFloats()
+{
+    QFETCH(bool, docks);
+    QVERIFY(openSnippets());
+    TToolWindow *frame = m_form->sidePanels()->toolWindow(ToolId::Snippets);
+    TSidePanel *left = m_form->sidePanels()->LeftPanel();
+    QVERIFY(frame->isWindow());
+    const QSize floating = frame->size();
+    auto *dock = m_snippets->findChild<QToolButton *>(QStringLiteral("btnDock"));
+    QCOMPARE(dock->isEnabled(), docks);
+
+    QTest::mouseClick(dock, Qt::LeftButton);
+    if (!docks) {
+        QVERIFY(frame->isWindow());
+        QCOMPARE(left->count(), 0);
+        QCOMPARE(left->width(), 0);
+        return;
+    }
+    // In the left panel, as its selected tab, the panel opened to the
+    // window's floating width.
+    QVERIFY(!frame->isWindow());
+    QCOMPARE(left->currentWidget(), static_cast<QWidget *>(frame));
+    QVERIFY(frame->isVisible());
+    QCOMPARE(left->clientWidth(), floating.width());
+
+    // Pressed again it floats at the size it had, and the panel closes.
+    QTest::mouseClick(dock, Qt::LeftButton);
+    QVERIFY(frame->isWindow());
+    QVERIFY(frame->isVisible());
+    QCOMPARE(frame->size(), floating);
+    QCOMPARE(left->count(), 0);
+    QCOMPARE(left->clientWidth(), 0);
 }
 
 QTEST_MAIN(TestFrmSnippets)

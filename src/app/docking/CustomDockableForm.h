@@ -39,6 +39,9 @@ public:
     // The width it had when it last floated: a collapsed side panel opens to
     // it when the window is dropped there.
     int FloatingWidth = 0;
+    // And its height then: floated again, it comes back at its own size,
+    // not at the height of the panel it leaves.
+    int FloatingHeight = 0;
 
     // Shown while the window floats or shares a conjoined host; subclasses
     // put it at the top of their layout.

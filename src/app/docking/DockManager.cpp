@@ -200,8 +200,10 @@ void TDockManager::leftConjoin(TConjoinDockHost *host)
 
 void TDockManager::undock(TCustomDockableForm *window)
 {
-    if (window->isWindow() && window->isVisible())
+    if (window->isWindow() && window->isVisible()) {
         window->FloatingWidth = window->width();
+        window->FloatingHeight = window->height();
+    }
     if (QTabWidget *strip = stripOf(window)) {
         strip->removeTab(strip->indexOf(window));
         window->hide();

@@ -102,10 +102,11 @@ void TSidePanels::dockOrFloat(TToolWindow *window)
 
 void TSidePanels::floatNearby(TCustomDockableForm *window)
 {
-    // A little off where it stood, at the width it had when it last floated.
+    // A little off where it stood, at the size it had when it last floated.
     const QPoint at = window->mapToGlobal(QPoint(20, 20));
     const int width = window->FloatingWidth > 0 ? window->FloatingWidth : window->width();
-    m_dock->floatAt(window, QRect(at, QSize(width, window->height())));
+    const int height = window->FloatingHeight > 0 ? window->FloatingHeight : window->height();
+    m_dock->floatAt(window, QRect(at, QSize(width, height)));
 }
 
 void TSidePanels::forget(TToolWindow *window)
