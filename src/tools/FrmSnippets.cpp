@@ -256,12 +256,24 @@ void TfrmSnippets::insertSnippet(TRichEditPro *editor, const TSnippet &snippet)
     }
     edit.endEditBlock();
     editor->unfreeze();
+    // The document, not the tool, takes the keys that follow.
+    editor->window()->activateWindow();
     editor->setFocus();
 }
 
 void TfrmSnippets::insertSelected()
 {
-    const QModelIndex index = selected();
+    insertNode(selected());
+}
+
+QModelIndex TfrmSnippets::draggedSnippet(const QMimeData *data) const
+{
+    const QModelIndex node = m_model->draggedNode(data);
+    return m_model->kindOf(node) == SnippetKind::Snippet ? node : QModelIndex();
+}
+
+void TfrmSnippets::insertNode(const QModelIndex &index)
+{
     if (m_model->kindOf(index) != SnippetKind::Snippet)
         return;
     TRichEditPro *editor = activeEditor ? activeEditor() : nullptr;

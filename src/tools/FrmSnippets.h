@@ -8,6 +8,7 @@
 
 class QAction;
 class QMenu;
+class QMimeData;
 class QToolButton;
 class TRichEditPro;
 class TSnippetTree;
@@ -39,6 +40,9 @@ public:
 
     // The selected snippet into the active document, as one update.
     void insertSelected();
+    void insertNode(const QModelIndex &index);
+    // The snippet node a drag from this window's tree carries, if any.
+    QModelIndex draggedSnippet(const QMimeData *data) const;
     static void insertSnippet(TRichEditPro *editor, const TSnippet &snippet);
 
 signals:

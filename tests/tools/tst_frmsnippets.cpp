@@ -6,6 +6,7 @@
 #include "app/DocumentSet.h"
 #include "app/MainForm.h"
 #include "app/panels/SidePanels.h"
+#include "app/panels/ToolTable.h"
 #include "app/panels/ToolWindow.h"
 #include "editor/RichEditPro.h"
 #include "settings/SettingsStore.h"
@@ -93,6 +94,9 @@ private Q_SLOTS:
     void commandsFollowTheSelectedKind();
     void theDockButtonDocksAndFloats_data();
     void theDockButtonDocksAndFloats();
+    void droppingASnippetOntoADocument_data();
+    void droppingASnippetOntoADocument();
+    void thePopUpAtTheCaret();
 
 private:
     TfrmSnippets *openSnippets();
@@ -133,7 +137,8 @@ void TestFrmSnippets::init()
 void TestFrmSnippets::cleanup()
 {
     if (m_form) {
-        m_form->documents()->ActiveDocument()->Editor->document()->setModified(false);
+        for (TDockableForm *doc : m_form->documents()->DocumentList())
+            doc->Editor->document()->setModified(false);
         m_form->close();
     }
     m_form.reset();
@@ -519,6 +524,147 @@ void TestFrmSnippets::theDockButtonDocksAndFloats()
     QCOMPARE(frame->size(), floating);
     QCOMPARE(left->count(), 0);
     QCOMPARE(left->clientWidth(), 0);
+}
+
+void TestFrmSnippets::droppingASnippetOntoADocument_data()
+{
+    QTest::addColumn<bool>("floating"); // the document floats, else it is a tab
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("text"); // the document afterwards
+    QTest::addColumn<int>("caret");
+
+    QTest::newRow("plain, onto a floating document") << true << true << "Hi\r\nthere" << "abcHi\r\ntheredef" << 11;
+    // The rich text is a bold "X" as the editor writes it, with its paragraph end.
+    QTest::newRow("rich, onto a document in the tab strip")
+        << false << false << boldRtf(QStringLiteral("X")) << "abcX\r\ndef" << 5;
+}
+
+void TestFrmSnippets::droppingASnippetOntoADocument()
+{
+    QFETCH(bool, floating);
+    QFETCH(bool, plain);
+    QFETCH(QString, start);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    writeFile(m_folder + QStringLiteral("Mine.xml"),
+              "<library name=\"Mine\">\r\n  <folder name=\"F\">\r\n    <snippet name=\"Sig\" start=\""
+                  + escaped(start) + "\" plain=\"" + (plain ? "True" : "False")
+                  + "\" />\r\n  </folder>\r\n</library>\r\n");
+
+    // The target: "abcdef" typed, the place between "c" and "d" noted, the
+    // caret left at the end.
+    TDocumentSet *docs = m_form->documents();
+    TDockableForm *target = docs->ActiveDocument();
+    target->Editor->setFocus();
+    QWidget *editor = QApplication::focusWidget();
+    typeText(editor, QStringLiteral("abcdef"));
+    QTest::keyClick(editor, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(editor, Qt::Key_Right);
+    const QPoint at = target->Editor->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QTest::keyClick(editor, Qt::Key_End);
+    if (floating)
+        docs->Float(target, QRect(520, 200, 360, 260));
+    // Another document is the active one while the snippet is dragged.
+    QVERIFY(pressKey(m_form.get(), Qt::Key_N, Qt::ControlModifier));
+    QVERIFY(docs->ActiveDocument() != target);
+    QVERIFY(openSnippets());
+
+    // What the tree's drag carries, over the target's editor: a folder is
+    // refused, the snippet taken.
+    QWidget *viewport = target->Editor->viewport();
+    std::unique_ptr<QMimeData> folder(m_snippets->model()->mimeData({nodeNamed(QStringLiteral("F"))}));
+    QDragEnterEvent folderEnter(at, Qt::CopyAction, folder.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &folderEnter);
+    QDragMoveEvent folderMove(at, Qt::CopyAction, folder.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &folderMove);
+    QVERIFY(!folderMove.isAccepted());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+
+    std::unique_ptr<QMimeData> snippet(m_snippets->model()->mimeData({nodeNamed(QStringLiteral("Sig"))}));
+    QDragEnterEvent enter(at, Qt::CopyAction, snippet.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, snippet.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, snippet.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction); // the tree keeps its snippet
+
+    QCOMPARE(target->Editor->text(), text);
+    QCOMPARE(target->Editor->textCursor().position(), caret);
+    QCOMPARE(docs->ActiveDocument(), target);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(target->Editor));
+    QVERIFY(nodeNamed(QStringLiteral("Sig")).isValid());
+    if (!plain) {
+        QTextCursor c(target->Editor->document());
+        c.setPosition(4);
+        QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
+    }
+}
+
+void TestFrmSnippets::thePopUpAtTheCaret()
+{
+    const QByteArray library = "<library name=\"Mine\">\r\n  <folder name=\"F\">\r\n"
+                               "    <snippet name=\"One\" start=\"1\" plain=\"True\" />\r\n"
+                               "    <snippet name=\"Two\" start=\"22\" plain=\"True\" />\r\n"
+                               "  </folder>\r\n</library>\r\n";
+    writeFile(m_folder + QStringLiteral("Mine.xml"), library);
+    TDockableForm *doc = m_form->documents()->ActiveDocument();
+    doc->Editor->setFocus();
+    QWidget *editor = QApplication::focusWidget();
+    typeText(editor, QStringLiteral("ab"));
+    const QRect caret = doc->Editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QPoint below = doc->Editor->viewport()->mapToGlobal(caret.bottomLeft());
+
+    auto popUp = [&]() -> TToolWindow * {
+        if (!pressKey(m_form.get(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier))
+            return nullptr;
+        TToolWindow *frame = m_form->sidePanels()->toolWindow(ToolId::Snippets);
+        auto inFrame = [frame] { return QApplication::focusWidget() && frame->isAncestorOf(QApplication::focusWidget()); };
+        if (!frame || !QTest::qWaitFor(inFrame, 2000))
+            return nullptr;
+        return frame;
+    };
+
+    // Shown just below the caret, floating, with the keys in its tree.
+    TToolWindow *frame = popUp();
+    QVERIFY(frame);
+    QVERIFY(frame->isWindow());
+    QVERIFY(frame->isPopUp());
+    QVERIFY(qAbs(frame->geometry().top() - below.y()) <= 4);
+    QVERIFY(qAbs(frame->geometry().left() - below.x()) <= 4);
+    // Right opens the library and its only folder; Down three times to "Two".
+    QWidget *keys = QApplication::focusWidget();
+    QTest::keyClick(keys, Qt::Key_Right);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Return);
+    QCOMPARE(doc->Editor->text(), QStringLiteral("ab22"));
+    QCOMPARE(doc->Editor->textCursor().position(), 4);
+    // It closed as the document took the focus back, and wrote its library.
+    QTRY_VERIFY(!m_form->sidePanels()->toolWindow(ToolId::Snippets));
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
+
+    // Esc closes it and nothing is inserted; the keys are the document's again.
+    frame = popUp();
+    QVERIFY(frame);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_form->sidePanels()->toolWindow(ToolId::Snippets));
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(doc->Editor->text(), QStringLiteral("ab22"));
+    QCOMPARE(fileBytes(m_folder + QStringLiteral("Mine.xml")), library);
+
+    // The focus going back to the document closes it too.
+    frame = popUp();
+    QVERIFY(frame);
+    m_form->activateWindow();
+    doc->Editor->setFocus();
+    QTRY_VERIFY(!m_form->sidePanels()->toolWindow(ToolId::Snippets));
 }
 
 QTEST_MAIN(TestFrmSnippets)

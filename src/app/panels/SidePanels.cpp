@@ -8,6 +8,8 @@
 #include "settings/Settings.h"
 
 #include <QActionGroup>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QTabBar>
@@ -88,6 +90,28 @@ TToolWindow *TSidePanels::OpenTool(ToolId tool, Place place)
         break;
     }
     }
+    return window;
+}
+
+TToolWindow *TSidePanels::popUpTool(ToolId tool, const QRect &caret)
+{
+    if (m_tools.value(tool))
+        return OpenTool(tool, Place::Floating);
+    TToolWindow *window = OpenTool(tool, Place::Floating);
+    // Below the caret, or above it where the screen ends, and never off it.
+    QRect place(caret.bottomLeft() + QPoint(0, 2), window->size());
+    if (QScreen *screen = QGuiApplication::screenAt(caret.center())) {
+        const QRect room = screen->availableGeometry();
+        if (place.bottom() > room.bottom())
+            place.moveBottom(caret.top() - 2);
+        place.moveLeft(qBound(room.left(), place.left(), qMax(room.left(), room.right() - place.width())));
+        place.moveTop(qBound(room.top(), place.top(), qMax(room.top(), room.bottom() - place.height())));
+    }
+    m_dock->floatAt(window, place);
+    window->setPopUp(true);
+    window->activateWindow();
+    if (QWidget *content = window->content())
+        content->setFocus(Qt::PopupFocusReason);
     return window;
 }
 

@@ -41,6 +41,9 @@ public:
 
     TToolWindow *OpenTool(ToolId tool, Place place);
     TToolWindow *toolWindow(ToolId tool) const;
+    // The tool as a pop-up below `caret` (global coordinates), with the
+    // focus; a tool already open only comes forward.
+    TToolWindow *popUpTool(ToolId tool, const QRect &caret);
     // The Dock button of a tool's own bar: into the left panel, or out of
     // whatever holds it to float.
     void dockOrFloat(TToolWindow *window);

@@ -2,6 +2,7 @@
 
 #include "app/docking/DockGrabber.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
@@ -19,6 +20,21 @@ TToolWindow::TToolWindow(ToolId tool, QWidget *parent)
     SetPath(QLatin1String(row.caption));
     FloatingWidth = 260;
     resize(260, 420);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!m_popUp || !now || now == this || isAncestorOf(now))
+            return;
+        if (!isWindow()) {
+            m_popUp = false; // docked: a window like any other
+            return;
+        }
+        // A question or a menu of its own is still the pop-up at work.
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return;
+        m_popUp = false;
+        // Not inside the focus change: Qt still refers to the window that
+        // lost the activation once its handlers have run.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
 }
 
 int TToolWindow::tabImage() const

@@ -21,6 +21,12 @@ public:
     void setContent(QWidget *content);
     QWidget *content() const { return m_content; }
 
+    // Opened as a pop-up at the caret: it closes (and so saves what it
+    // holds) as soon as the focus goes elsewhere, its own dialogs and menus
+    // apart. Docking it ends that.
+    void setPopUp(bool popUp) { m_popUp = popUp; }
+    bool isPopUp() const { return m_popUp; }
+
 signals:
     // After the window accepted its close; the owner lets it go.
     void closed(TToolWindow *window);
@@ -32,4 +38,5 @@ private:
     ToolId m_tool;
     QVBoxLayout *m_layout;
     QWidget *m_content = nullptr;
+    bool m_popUp = false;
 };
