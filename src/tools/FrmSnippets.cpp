@@ -163,7 +163,7 @@ void TfrmSnippets::buildCommands()
     m_popup->addSeparator();
     m_popup->addActions({m_editSnippet, m_deleteSnippet, m_renameFolder, m_deleteFolder, m_renameLibrary, m_deleteLibrary});
 
-    m_btnInsert = sideButton(this, QStringLiteral("btnInsert"), QStringLiteral("go-next"), QStringLiteral("Insert into document"));
+    m_btnInsert = sideButton(this, QStringLiteral("btnInsert"), QStringLiteral("insert-text"), QStringLiteral("Insert into document"));
     connect(m_btnInsert, &QToolButton::clicked, this, &TfrmSnippets::insertSelected);
     m_btnNew = sideButton(this, QStringLiteral("btnNew"), QStringLiteral("document-new"), QStringLiteral("New"));
     m_btnNew->setMenu(m_newMenu);
