@@ -4,6 +4,7 @@
 #include "settings/DataFolders.h"
 
 #include "app/docking/DockableForm.h"
+#include "app/panels/ClipTool.h"
 #include "app/panels/SidePanels.h"
 #include "app/panels/SnippetsTool.h"
 #include "DocumentSet.h"
@@ -91,6 +92,7 @@ TMainForm::TMainForm(QWidget *parent)
     m_sidePanels = new TSidePanels(central, m_pages, m_documents->docking(), m_settings);
     setCentralWidget(central);
     snippetstool::registerWith(m_sidePanels, m_documents, m_settings);
+    cliptool::registerWith(m_sidePanels, m_documents, m_settings);
     m_documents->askSave = [this](TDockableForm *doc) {
         const auto answer = QMessageBox::question(this, QStringLiteral(QUILLORA_NAME),
                                                   QStringLiteral("Save changes to %1?").arg(doc->Path()),

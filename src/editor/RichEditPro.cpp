@@ -333,6 +333,17 @@ protected:
             // Our own paste: rich text as RTF, and all of it one edit.
             m_editor->paste();
             event->accept();
+        } else if (event->matches(QKeySequence::Copy)
+                   || (event->matches(QKeySequence::Cut) && (textInteractionFlags() & Qt::TextEditable))) {
+            // Our own copy, as the Edit menu's: the clipboard gets the RTF
+            // other documents and programs paste formatted, not Qt's HTML.
+            m_editor->copy();
+            if (event->matches(QKeySequence::Cut)) {
+                QTextCursor c = textCursor();
+                c.removeSelectedText();
+                setTextCursor(c);
+            }
+            event->accept();
         } else if (!longParagraphKey(event)) {
             QGraphicsTextItem::keyPressEvent(event);
         }
