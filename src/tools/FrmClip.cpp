@@ -1,6 +1,7 @@
 #include "FrmClip.h"
 
 #include "ClipboardViewerEx.h"
+#include "ToolSideBar.h"
 #include "editor/RichEditPro.h"
 #include "editor/RtfReader.h"
 #include "editor/RtfWriter.h"
@@ -36,26 +37,7 @@ const QStringList kTextSaveFilters = {QStringLiteral("Rich Text Format (*.rtf)")
                                       QStringLiteral("All Files (*.*)")};
 const QStringList kPictureSaveFilters = {QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("All Files (*.*)")};
 
-QToolButton *sideButton(QWidget *parent, const QString &name, const QString &icon, const QString &hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setIcon(QIcon::fromTheme(icon));
-    // The tooltip before the bar, the status text after it.
-    button->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
-    button->setStatusTip(hint.section(QLatin1Char('|'), -1));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
 
-QWidget *mainWindowOf(QWidget *widget)
-{
-    QWidget *top = widget->window();
-    while (top->parentWidget())
-        top = top->parentWidget()->window();
-    return top;
-}
 
 QString withExtension(const QString &path, const QString &extension)
 {
@@ -70,24 +52,24 @@ TfrmClip::TfrmClip(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmClip"));
     report = [this](const QString &message) {
-        QMessageBox::critical(mainWindowOf(this), QStringLiteral("Clipboard Manager"), message);
+        QMessageBox::critical(toolbar::mainWindowOf(this), QStringLiteral("Clipboard Manager"), message);
     };
-    m_btnOpen = sideButton(this, QStringLiteral("btnOpen"), QStringLiteral("document-open"),
+    m_btnOpen = toolbar::sideButton(this, QStringLiteral("btnOpen"), QStringLiteral("document-open"),
                            QStringLiteral("Open|Open an existing file and put it on the Clipboard"));
-    m_btnSave = sideButton(this, QStringLiteral("btnSave"), QStringLiteral("document-save"),
+    m_btnSave = toolbar::sideButton(this, QStringLiteral("btnSave"), QStringLiteral("document-save"),
                            QStringLiteral("Save|Save contents of the Clipboard"));
-    m_btnClear = sideButton(this, QStringLiteral("btnClear"), QStringLiteral("edit-clear"),
+    m_btnClear = toolbar::sideButton(this, QStringLiteral("btnClear"), QStringLiteral("edit-clear"),
                             QStringLiteral("Clear|Clear contents of the Clipboard"));
-    m_btnPaste = sideButton(this, QStringLiteral("btnPaste"), QStringLiteral("edit-paste"),
+    m_btnPaste = toolbar::sideButton(this, QStringLiteral("btnPaste"), QStringLiteral("edit-paste"),
                             QStringLiteral("Paste|Insert contents of the Clipboard"));
-    m_btnAutoPaste = sideButton(this, QStringLiteral("btnAutoPaste"), QStringLiteral("edit-paste-in-place"),
+    m_btnAutoPaste = toolbar::sideButton(this, QStringLiteral("btnAutoPaste"), QStringLiteral("edit-paste-in-place"),
                                 QStringLiteral("Auto Paste|Insert contents of the Clipboard automatically"));
     m_btnAutoPaste->setCheckable(true); // off each time the window is made
-    m_btnDock = sideButton(this, QStringLiteral("btnDock"), QStringLiteral("view-split-left-right"),
+    m_btnDock = toolbar::sideButton(this, QStringLiteral("btnDock"), QStringLiteral("view-split-left-right"),
                            QStringLiteral("Dock"));
     m_btnDock->setCheckable(true);
     m_btnDock->setEnabled(false);
-    m_btnClose = sideButton(this, QStringLiteral("btnClose"), QStringLiteral("window-close"),
+    m_btnClose = toolbar::sideButton(this, QStringLiteral("btnClose"), QStringLiteral("window-close"),
                             QStringLiteral("Close|Close this window"));
 
     connect(m_btnOpen, &QToolButton::clicked, this, &TfrmClip::openClicked);
@@ -112,17 +94,8 @@ TfrmClip::TfrmClip(QWidget *parent)
         editor->setTextCursor(c);
     });
 
-    auto *side = new QVBoxLayout;
-    side->setContentsMargins(2, 2, 2, 2);
-    side->setSpacing(1);
-    for (QToolButton *b : {m_btnOpen, m_btnSave, m_btnClear, m_btnPaste, m_btnAutoPaste, m_btnDock, m_btnClose})
-        side->addWidget(b);
-    side->addStretch(1);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(side);
-    layout->addWidget(m_viewer, 1);
+    toolbar::layOut(this, {m_btnOpen, m_btnSave, m_btnClear, m_btnPaste, m_btnAutoPaste, m_btnDock, m_btnClose},
+                    m_viewer);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -157,7 +130,7 @@ void TfrmClip::paste()
 void TfrmClip::openClicked()
 {
     QString selected = kOpenFilters.first();
-    const QString path = QFileDialog::getOpenFileName(mainWindowOf(this), QString(), QString(),
+    const QString path = QFileDialog::getOpenFileName(toolbar::mainWindowOf(this), QString(), QString(),
                                                       kOpenFilters.join(QLatin1String(";;")), &selected);
     if (!path.isEmpty())
         openFile(path, int(kOpenFilters.indexOf(selected)));
@@ -205,7 +178,7 @@ void TfrmClip::saveClicked()
     const bool picture = m_viewer->viewFormat() == TClipboardViewFormat::cvBitmap;
     const QStringList &filters = picture ? kPictureSaveFilters : kTextSaveFilters;
     QString selected = filters.first();
-    const QString path = QFileDialog::getSaveFileName(mainWindowOf(this), QString(), QString(),
+    const QString path = QFileDialog::getSaveFileName(toolbar::mainWindowOf(this), QString(), QString(),
                                                       filters.join(QLatin1String(";;")), &selected);
     if (path.isEmpty())
         return;

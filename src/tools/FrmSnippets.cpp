@@ -2,6 +2,7 @@
 
 #include "FrmEditSnippet.h"
 #include "SnippetTree.h"
+#include "ToolSideBar.h"
 #include "editor/RichEditPro.h"
 #include "snippets/SnippetText.h"
 #include "snippets/SnippetTreeModel.h"
@@ -32,26 +33,7 @@ QVariant nodePicture(int image)
     return cache[image];
 }
 
-QToolButton *sideButton(QWidget *parent, const QString &name, const QString &icon, const QString &hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setIcon(QIcon::fromTheme(icon));
-    button->setToolTip(hint);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
 
-// Dialogs centre on the main window, also while the tool floats: a floating
-// window's owner is the main window.
-QWidget *mainWindowOf(QWidget *widget)
-{
-    QWidget *top = widget->window();
-    while (top->parentWidget())
-        top = top->parentWidget()->window();
-    return top;
-}
 
 } // namespace
 
@@ -76,17 +58,7 @@ TfrmSnippets::TfrmSnippets(const QString &folder, QWidget *parent)
         QTimer::singleShot(0, this, [this, error] { report(error); });
 
     buildCommands();
-    auto *side = new QVBoxLayout;
-    side->setContentsMargins(2, 2, 2, 2);
-    side->setSpacing(1);
-    for (QToolButton *b : {m_btnInsert, m_btnNew, m_btnDelete, m_btnEdit, m_btnDock, m_btnClose})
-        side->addWidget(b);
-    side->addStretch(1);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(side);
-    layout->addWidget(m_tree, 1);
+    toolbar::layOut(this, {m_btnInsert, m_btnNew, m_btnDelete, m_btnEdit, m_btnDock, m_btnClose}, m_tree);
 
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         m_model->setExpanded(index, true);
@@ -163,27 +135,27 @@ void TfrmSnippets::buildCommands()
     m_popup->addSeparator();
     m_popup->addActions({m_editSnippet, m_deleteSnippet, m_renameFolder, m_deleteFolder, m_renameLibrary, m_deleteLibrary});
 
-    m_btnInsert = sideButton(this, QStringLiteral("btnInsert"), QStringLiteral("insert-text"), QStringLiteral("Insert into document"));
+    m_btnInsert = toolbar::sideButton(this, QStringLiteral("btnInsert"), QStringLiteral("insert-text"), QStringLiteral("Insert into document"));
     connect(m_btnInsert, &QToolButton::clicked, this, &TfrmSnippets::insertSelected);
-    m_btnNew = sideButton(this, QStringLiteral("btnNew"), QStringLiteral("document-new"), QStringLiteral("New"));
+    m_btnNew = toolbar::sideButton(this, QStringLiteral("btnNew"), QStringLiteral("document-new"), QStringLiteral("New"));
     m_btnNew->setMenu(m_newMenu);
     m_btnNew->setPopupMode(QToolButton::InstantPopup);
-    m_btnDelete = sideButton(this, QStringLiteral("btnDelete"), QStringLiteral("edit-delete"), QString());
+    m_btnDelete = toolbar::sideButton(this, QStringLiteral("btnDelete"), QStringLiteral("edit-delete"), QString());
     connect(m_btnDelete, &QToolButton::clicked, this, &TfrmSnippets::deleteSelected);
-    m_btnEdit = sideButton(this, QStringLiteral("btnEdit"), QStringLiteral("document-edit"), QString());
+    m_btnEdit = toolbar::sideButton(this, QStringLiteral("btnEdit"), QStringLiteral("document-edit"), QString());
     connect(m_btnEdit, &QToolButton::clicked, this, [this] {
         if (m_model->kindOf(selected()) == SnippetKind::Snippet)
             editSnippet();
         else
             renameSelected();
     });
-    m_btnDock = sideButton(this, QStringLiteral("btnDock"), QStringLiteral("view-split-left-right"), QStringLiteral("Dock"));
+    m_btnDock = toolbar::sideButton(this, QStringLiteral("btnDock"), QStringLiteral("view-split-left-right"), QStringLiteral("Dock"));
     m_btnDock->setEnabled(false);
     connect(m_btnDock, &QToolButton::clicked, this, [this] {
         if (m_dock)
             m_dock();
     });
-    m_btnClose = sideButton(this, QStringLiteral("btnClose"), QStringLiteral("window-close"), QStringLiteral("Close"));
+    m_btnClose = toolbar::sideButton(this, QStringLiteral("btnClose"), QStringLiteral("window-close"), QStringLiteral("Close"));
     connect(m_btnClose, &QToolButton::clicked, this, &TfrmSnippets::closeRequested);
 }
 
@@ -289,7 +261,7 @@ void TfrmSnippets::newSnippet()
         return;
     TSnippet fresh;
     fresh.name = QStringLiteral("Untitled");
-    TfrmEditSnippet dialog(fresh, true, mainWindowOf(this));
+    TfrmEditSnippet dialog(fresh, true, toolbar::mainWindowOf(this));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QModelIndex added = m_model->addSnippet(at, dialog.snippet());
@@ -312,7 +284,7 @@ void TfrmSnippets::newFolder()
 void TfrmSnippets::newLibrary()
 {
     bool ok = false;
-    const QString name = QInputDialog::getText(mainWindowOf(this), QStringLiteral("New Library"),
+    const QString name = QInputDialog::getText(toolbar::mainWindowOf(this), QStringLiteral("New Library"),
                                                QStringLiteral("Enter a name for this library"), QLineEdit::Normal,
                                                QString(), &ok);
     if (!ok || name.isEmpty())
@@ -332,7 +304,7 @@ void TfrmSnippets::editSnippet()
     const QModelIndex index = selected();
     if (m_model->kindOf(index) != SnippetKind::Snippet)
         return;
-    TfrmEditSnippet dialog(TSnippetLibraries::snippetOf(m_model->elementOf(index)), false, mainWindowOf(this));
+    TfrmEditSnippet dialog(TSnippetLibraries::snippetOf(m_model->elementOf(index)), false, toolbar::mainWindowOf(this));
     if (dialog.exec() == QDialog::Accepted)
         m_model->updateSnippet(index, dialog.snippet());
 }
