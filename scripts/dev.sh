@@ -3,6 +3,8 @@
 #   scripts/dev.sh start   install what is missing, build, start Quillora
 #   scripts/dev.sh test    install what is missing, build, run every test
 #   scripts/dev.sh build   install what is missing and build
+#   scripts/dev.sh install install what is missing, build the Debian package
+#                          and install it (quillora in the desktop's menu)
 # Running it again reuses the installed packages and the up-to-date build.
 set -euo pipefail
 
@@ -17,6 +19,7 @@ runtime_packages=(
 test_packages=(
   xvfb xauth poppler-utils python3-aiosmtpd imagemagick libreoffice-writer-nogui
   hunspell-de-de hunspell
+  desktop-file-utils appstream dpkg-dev
 )
 
 install_missing() {
@@ -57,9 +60,19 @@ case "${1:-start}" in
     configure_and_build
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+    "$root/scripts/package-check.sh" "$build"
+    ;;
+  install)
+    install_missing "${runtime_packages[@]}" dpkg-dev
+    configure_and_build
+    out="$build/package"
+    (cd "$build" && cpack -G DEB -B "$out")
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get install -y "$(ls "$out"/quillora_*.deb)"
     ;;
   *)
-    echo "usage: $0 start|build|test" >&2
+    echo "usage: $0 start|build|test|install" >&2
     exit 2
     ;;
 esac

@@ -9,6 +9,7 @@
 #include "settings/RunFolder.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -92,6 +93,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral(QUILLORA_NAME));
     QApplication::setOrganizationName(QStringLiteral("Velloran"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLORA_VERSION));
+    // The desktop matches the windows to the installed entry by this name;
+    // the theme's icon wins where one is installed, the built-in one serves
+    // when the program runs from its build folder.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillora"));
+    QIcon builtIn;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        builtIn.addFile(QStringLiteral(":/programicon/quillora-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quillora"), builtIn));
 
     // A copy already running takes the command line; this one shows nothing.
     const QString instanceFolder = instance::defaultFolder();

@@ -1,5 +1,7 @@
 #include "ConvertCommand.h"
 
+#include "highlight/Definitions.h"
+
 #include "DocumentFormat.h"
 #include "DocumentIO.h"
 #include "editor/DocumentStreams.h"
@@ -13,6 +15,7 @@
 #include "common/Version.h"
 #include "common/Wipe.h"
 #include "highlight/Colouring.h"
+#include "highlight/Definitions.h"
 #include "highlight/LexicalParser.h"
 #include "settings/DataFolders.h"
 #include "formats/Etf.h"
@@ -291,6 +294,21 @@ int cryptFile(bool encrypt, const QStringList &paths, const QString &passphraseF
 
 } // namespace
 
+// The manual page repeats these word for word.
+const char *const kExamples =
+    "\nExamples:\n"
+    "  quillora letter.rtf notes.txt\n"
+    "      Open two documents in the running Quillora, or start it.\n"
+    "  quillora --convert-to pdf --outdir /tmp report.rtf memo.doc\n"
+    "      Write /tmp/report.pdf and /tmp/memo.pdf without opening a window.\n"
+    "  quillora --convert-to etf --etf-mode 3 --passphrase-file key.txt diary.rtf\n"
+    "      Compress diary.rtf and seal it under the passphrase in key.txt as diary.etf.\n"
+    "  quillora --convert-to rtf --highlighter cpp.syn main.cpp\n"
+    "      Write main.rtf with the source coloured by the C++ definition.\n"
+    "  quillora --encrypt-file plan.txt plan.sealed --passphrase-file key.txt\n"
+    "  quillora --decrypt-file plan.sealed plan.txt --passphrase-file key.txt\n"
+    "      Seal any file under a passphrase, and unseal it again.\n";
+
 bool isCommandLineJob(const QStringList &args)
 {
     return !args.isEmpty() && kJobOptions.contains(args.first());
@@ -332,7 +350,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return 0;
     }
     if (parser.isSet(helpOpt)) {
-        out << parser.helpText();
+        out << parser.helpText() << kExamples;
         return 0;
     }
     if (parser.isSet(encryptOpt) || parser.isSet(decryptOpt))
@@ -375,8 +393,12 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
             LoadOptions(store, settings, datafolders::applicationDataHome());
             // A name of the highlighter folder; when it is not there either,
             // the message names the file as it was given.
+            // A user who never started the window has no folder yet: the
+            // definitions that come with the program still serve.
             if (QFileInfo::exists(settings.HighlighterFolder + definition))
                 definition = settings.HighlighterFolder + definition;
+            else if (const QString shipped = definitions::shipped(definition); !shipped.isEmpty())
+                definition = shipped;
         }
         const TLexicalParser::LoadResult loaded = highlighter.LoadFromFile(definition);
         if (!loaded.ok()) {

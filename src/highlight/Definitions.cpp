@@ -31,6 +31,15 @@ int install(const QString &folder)
     return written;
 }
 
+QString shipped(const QString &name)
+{
+    initResources();
+    if (name.contains(u'/'))
+        return QString();
+    const QString path = QStringLiteral(":/highlighters/") + name;
+    return QFileInfo::exists(path) ? path : QString();
+}
+
 QMap<QString, QString> defaultExtensions()
 {
     QMap<QString, QString> map;

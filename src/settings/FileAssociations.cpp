@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
@@ -50,7 +51,17 @@ TAssociationPaths TAssociationPaths::forUser(const QString &programPath)
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return {data + QStringLiteral("/applications"), data + QStringLiteral("/mime"), TMimeAppsList::defaultPath(),
-            programPath};
+            programPath, installedEntryFor(programPath)};
+}
+
+QString TAssociationPaths::installedEntryFor(const QString &programPath)
+{
+    const QFileInfo program(programPath);
+    QDir prefix = program.absoluteDir();
+    if (prefix.dirName() != QLatin1String("bin") || !prefix.cdUp())
+        return QString();
+    const QString entry = prefix.absoluteFilePath(QStringLiteral("share/applications/") + TFileAssociations::desktopId());
+    return QFileInfo::exists(entry) ? entry : QString();
 }
 
 TFileAssociations::TFileAssociations(TSettingsStore &store, const TAssociationPaths &paths)
@@ -98,6 +109,10 @@ void TFileAssociations::writeDesktopEntry(int iconChoice, const QStringList &ext
         types << mimeTypeForExtension(ext);
     types.removeDuplicates();
     const int icon = qBound(0, iconChoice, 2);
+    if (!m_paths.installedEntry.isEmpty()) {
+        writeEntryOverInstalled(icon, types);
+        return;
+    }
     QString e;
     e += QStringLiteral("[Desktop Entry]\nType=Application\nName=Quillora\nGenericName=Word Processor\n");
     e += QStringLiteral("Comment=Quillora Document\n");
@@ -109,6 +124,44 @@ void TFileAssociations::writeDesktopEntry(int iconChoice, const QStringList &ext
     e += QStringLiteral("X-Quillora-IconChoice=") + QString::number(icon) + u'\n';
     QDir().mkpath(m_paths.applicationsDir);
     byteio::writeFileAtomically(m_paths.applicationsDir + u'/' + desktopId(), e.toUtf8());
+}
+
+// Installed, the program's own entry names it for the desktop: the user's
+// folder gets an entry of the same id only for what the installed one lacks
+// (an icon of the user's choice, types beyond its own), made from the
+// installed one, and loses it again when nothing is lacking.
+void TFileAssociations::writeEntryOverInstalled(int icon, const QStringList &types) const
+{
+    QByteArray installed;
+    byteio::readFile(m_paths.installedEntry, installed);
+    QStringList lines = QString::fromUtf8(installed).split(u'\n');
+    QStringList offered;
+    for (const QString &line : std::as_const(lines))
+        if (line.startsWith(QLatin1String("MimeType=")))
+            offered = line.mid(9).split(u';', Qt::SkipEmptyParts);
+    QStringList missing;
+    for (const QString &type : types)
+        if (!offered.contains(type))
+            missing << type;
+    const QString own = m_paths.applicationsDir + u'/' + desktopId();
+    if (icon == 0 && missing.isEmpty()) {
+        QByteArray shadow;
+        if (byteio::readFile(own, shadow) && shadow.contains("X-Quillora-IconChoice="))
+            QFile::remove(own);
+        return;
+    }
+    QString e;
+    for (QString line : std::as_const(lines)) {
+        if (line.startsWith(QLatin1String("Icon=")) && icon != 0)
+            line = QStringLiteral("Icon=") + QLatin1String(kIcons[icon]);
+        else if (line.startsWith(QLatin1String("MimeType=")))
+            line = QStringLiteral("MimeType=") + (offered + missing).join(u';') + u';';
+        if (!line.isEmpty())
+            e += line + u'\n';
+    }
+    e += QStringLiteral("X-Quillora-IconChoice=") + QString::number(icon) + u'\n';
+    QDir().mkpath(m_paths.applicationsDir);
+    byteio::writeFileAtomically(own, e.toUtf8());
 }
 
 void TFileAssociations::writeOwnMimeTypes(const QStringList &extensions) const

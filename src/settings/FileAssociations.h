@@ -16,8 +16,13 @@ struct TAssociationPaths
     QString mimeDir;         // ~/.local/share/mime
     QString mimeAppsList;    // ~/.config/mimeapps.list
     QString programPath;     // the executable the desktop entry starts
+    // The desktop entry installed with the program (<prefix>/share/
+    // applications/quillora.desktop beside <prefix>/bin); empty when the
+    // program runs from its build folder.
+    QString installedEntry;
 
     static TAssociationPaths forUser(const QString &programPath);
+    static QString installedEntryFor(const QString &programPath);
 };
 
 struct TAssociationChoice
@@ -49,6 +54,7 @@ public:
 private:
     bool isOwnType(const QString &mimeType) const;
     void writeDesktopEntry(int iconChoice, const QStringList &extensions) const;
+    void writeEntryOverInstalled(int icon, const QStringList &types) const;
     void writeOwnMimeTypes(const QStringList &extensions) const;
     void refreshShellIcons() const;
 

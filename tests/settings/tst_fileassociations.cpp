@@ -3,6 +3,7 @@
 #include "settings/MimeAppsList.h"
 #include "settings/SettingsStore.h"
 
+#include <QFileInfo>
 #include <QtTest>
 
 class TestFileAssociations : public QObject
@@ -13,12 +14,13 @@ private Q_SLOTS:
     void associateAndRestore();
     void mimeAppsListKeepsOtherLines();
     void iconAndContextMenu();
+    void anInstalledProgramUsesItsInstalledEntry();
 
 private:
     TAssociationPaths paths() const
     {
         return {m_dir->filePath(QStringLiteral("applications")), m_dir->filePath(QStringLiteral("mime")),
-                m_dir->filePath(QStringLiteral("mimeapps.list")), QStringLiteral("/opt/Quillora App/quillora")};
+                m_dir->filePath(QStringLiteral("mimeapps.list")), QStringLiteral("/opt/Quillora App/quillora"), QString()};
     }
     QString read(const QString &name) const
     {
@@ -111,6 +113,56 @@ void TestFileAssociations::iconAndContextMenu()
     QVERIFY(assoc.apply(wanted, now));
     QVERIFY(!assoc.current().contextMenu);
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("applications/quillora-open-with.desktop"))));
+}
+
+// Run from an installed prefix, the desktop's entry is the installed one: the
+// user's folder gets an entry of that id only while the user wants what it
+// lacks, and the entry from the build folder's way is never written.
+void TestFileAssociations::anInstalledProgramUsesItsInstalledEntry()
+{
+    const QString prefix = m_dir->filePath(QStringLiteral("prefix"));
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/applications")));
+    const QString program = prefix + QStringLiteral("/bin/quillora");
+    QVERIFY(byteio::writeFileAtomically(program, "#!/bin/sh\n"));
+    QCOMPARE(TAssociationPaths::installedEntryFor(program), QString()); // no entry installed
+    const QString installed = prefix + QStringLiteral("/share/applications/quillora.desktop");
+    QVERIFY(QFile::copy(QStringLiteral(PACKAGING_DIR "/quillora.desktop"), installed));
+    QCOMPARE(TAssociationPaths::installedEntryFor(program), QFileInfo(installed).absoluteFilePath());
+    QCOMPARE(TAssociationPaths::installedEntryFor(QStringLiteral("/opt/Quillora App/quillora")), QString());
+
+    TAssociationPaths p = paths();
+    p.programPath = program;
+    p.installedEntry = TAssociationPaths::installedEntryFor(program);
+    TSettingsStore store(m_dir->filePath(QStringLiteral("Quillora.ini")));
+    TFileAssociations assoc(store, p);
+    const QString own = QStringLiteral("applications/quillora.desktop");
+
+    TAssociationChoice none;
+    TAssociationChoice text;
+    text.extensions = {QStringLiteral(".txt"), QStringLiteral(".rtf")};
+    QVERIFY(assoc.apply(text, none));
+    QVERIFY(!QFile::exists(m_dir->filePath(own))); // the installed entry offers both
+    TMimeAppsList list(p.mimeAppsList);
+    QCOMPARE(list.defaultFor(QStringLiteral("text/plain")), QStringLiteral("quillora.desktop"));
+    QCOMPARE(assoc.current().extensions, (QStringList{".rtf", ".txt"}));
+
+    // An extension the installed entry does not list, and another icon: an
+    // entry made from the installed one, with the same start command.
+    TAssociationChoice more = text;
+    more.extensions << QStringLiteral(".zzq");
+    more.iconChoice = 2;
+    QVERIFY(assoc.apply(more, text));
+    const QString entry = read(own);
+    QVERIFY2(entry.contains(QStringLiteral("\nExec=quillora %F\n")), qPrintable(entry));
+    QVERIFY(entry.contains(QStringLiteral("\nIcon=text-x-generic\n")));
+    QVERIFY(entry.contains(QStringLiteral("application/x-quillora-etf;application/x-quillora-zzq;\n")));
+    QVERIFY(!entry.contains(QStringLiteral("/bin/quillora")));
+    QCOMPARE(assoc.current().iconChoice, 2);
+
+    // Back to what the installed entry offers: the user's copy goes away.
+    QVERIFY(assoc.apply(text, more));
+    QVERIFY(!QFile::exists(m_dir->filePath(own)));
 }
 
 QTEST_GUILESS_MAIN(TestFileAssociations)
