@@ -383,6 +383,9 @@ void TestFrmSnippets::newSnippetThroughTheDialog()
     ModalScript script({[](QWidget *modal) {
         auto *dialog = qobject_cast<TfrmEditSnippet *>(modal);
         QVERIFY(dialog);
+        // Keys go where the focus is only once the dialog is the active
+        // window; on a loaded machine that comes a moment after it shows.
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Snippet"));
         QCOMPARE(dialog->edDescription->text(), QStringLiteral("Untitled"));
         QVERIFY(dialog->chkReplace->isChecked());
@@ -393,6 +396,7 @@ void TestFrmSnippets::newSnippetThroughTheDialog()
         QTest::mouseClick(dialog->chkReplace, Qt::LeftButton);
         QVERIFY(dialog->edEnd->isEnabled());
         dialog->edStart->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()));
         typeText(QApplication::focusWidget(), QStringLiteral("Dear"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         typeText(QApplication::focusWidget(), QStringLiteral("Sir"));
