@@ -13,6 +13,7 @@
 #include "AutosaveControl.h"
 #include "ConvertCommands.h"
 #include "CryptCommands.h"
+#include "app/options/OptionsCommands.h"
 #include "EditCommands.h"
 #include "Highlighting.h"
 #include "highlight/Definitions.h"
@@ -167,6 +168,7 @@ void TMainForm::ApplySettings()
     panel(Panel::Page)->setFixedWidth(m_pageCounting->isActive() ? panelWidth(100, 100) : 0);
     panel(Panel::Page)->setVisible(m_pageCounting->isActive());
     m_autosave->setInterval(m_settings.AutoSaveInterval);
+    statusBar()->setVisible(m_settings.StatusBar);
     for (TDockableForm *doc : m_documents->DocumentList()) {
         doc->applySettings(m_settings);
         doc->setMeasureUnit(m_print.MeasureUnit);
@@ -522,6 +524,7 @@ void TMainForm::buildMenus()
         return m_files->ui.saveFile(title, QStringLiteral("All Files (*.*)|*.*"), QString(), &filter, QString());
     };
     new TCryptCommands(this, a, m_documents);
+    new TOptionsCommands(this);
     auto refresh = [this] {
         if (TDockableForm *doc = m_documents->ActiveDocument())
             doc->selectionChanged();

@@ -1,0 +1,510 @@
+#include "app/MainForm.h"
+#include "app/options/PagesDlg.h"
+#include "commands/ActionList.h"
+#include "settings/OptionsTable.h"
+#include "settings/SettingsStore.h"
+
+#include "TestFolders.h"
+#include "UserActions.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// The value of one setting in the INI file's bytes: "name=value" in "[key]".
+QString iniValue(const QByteArray &ini, const QString &key, const QString &name)
+{
+    QString section;
+    for (const QString &line : QString::fromUtf8(ini).split(u'\n')) {
+        if (line.startsWith(u'[') && line.endsWith(u']'))
+            section = line.mid(1, line.size() - 2);
+        else if (section == key && line.startsWith(name + u'='))
+            return line.mid(name.size() + 1);
+    }
+    return QStringLiteral("<missing>");
+}
+
+// The node of a page clicked in the tree, as the user chooses a page.
+void choosePage(TPagesDlg *dialog, const QString &node)
+{
+    auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("tvPages"));
+    const QList<QTreeWidgetItem *> found = tree->findItems(node, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!found.isEmpty());
+    tree->scrollToItem(found.first());
+    const QRect r = tree->visualItemRect(found.first());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(tree->currentItem(), found.first());
+}
+
+void clickButton(QWidget *root, const QString &name)
+{
+    auto *b = root->findChild<QAbstractButton *>(name);
+    QVERIFY2(b, qPrintable(name));
+    QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(name));
+    // On the indicator of a check box or a radio button, in the middle of a push button.
+    const QPoint at = qobject_cast<QPushButton *>(b) ? b->rect().center() : QPoint(8, b->height() / 2);
+    QTest::mouseClick(b, Qt::LeftButton, {}, at);
+}
+
+void selectAllAndType(QWidget *w, const QString &text)
+{
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Delete);
+    typeText(w, text);
+}
+
+// The list entry "list#row" clicked, then its check toggled with the space bar.
+void toggleListEntry(QWidget *root, const QString &control)
+{
+    auto *list = root->findChild<QListWidget *>(control.section(u'#', 0, 0));
+    QVERIFY(list);
+    QListWidgetItem *item = list->item(control.section(u'#', 1, 1).toInt());
+    QVERIFY(item);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QTest::keyClick(list->viewport(), Qt::Key_Space);
+}
+
+// A message box answered with its default button.
+void answerMessage(QWidget *modal, QString *text)
+{
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    if (!box)
+        return;
+    if (text)
+        *text = box->text();
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// What one change by the user does: how, on which control, what it types.
+void change(TPagesDlg *dialog, const QString &action, const QString &control, const QString &value)
+{
+    if (action == QLatin1String("click")) {
+        clickButton(dialog, control);
+    } else if (action == QLatin1String("entry")) {
+        toggleListEntry(dialog, control);
+    } else if (action == QLatin1String("radio")) {
+        clickButton(dialog, control + u'_' + value);
+    } else if (action == QLatin1String("combo")) {
+        auto *combo = dialog->findChild<QComboBox *>(control);
+        QVERIFY(combo);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < value.toInt(); ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+    } else if (action == QLatin1String("type")) {
+        QWidget *w = dialog->findChild<QWidget *>(control);
+        QVERIFY2(w, qPrintable(control));
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            w = combo->lineEdit();
+        if (auto *spin = qobject_cast<QSpinBox *>(w))
+            w = spin->findChild<QLineEdit *>();
+        selectAllAndType(w, value);
+    } else if (action == QLatin1String("color")) {
+        ModalScript colour({[value](QWidget *modal) {
+            auto *d = qobject_cast<QColorDialog *>(modal);
+            QVERIFY(d);
+            // The dialog's "HTML" box takes the colour as text.
+            QLineEdit *html = nullptr;
+            for (QLineEdit *e : d->findChildren<QLineEdit *>())
+                if (e->text().startsWith(u'#'))
+                    html = e;
+            QVERIFY(html);
+            selectAllAndType(html, value);
+            QTest::keyClick(html, Qt::Key_Tab);
+            QTest::keyClick(d, Qt::Key_Return);
+        }});
+        clickButton(dialog, control);
+        QVERIFY(colour.finish());
+    } else if (action == QLatin1String("fontsize")) {
+        ModalScript font({[value](QWidget *modal) {
+            auto *d = qobject_cast<QFontDialog *>(modal);
+            QVERIFY(d);
+            QLineEdit *size = nullptr;
+            for (QLineEdit *e : d->findChildren<QLineEdit *>())
+                if (e->text() == QLatin1String("10"))
+                    size = e;
+            QVERIFY(size);
+            selectAllAndType(size, value);
+            QTest::keyClick(size, Qt::Key_Tab);
+            QTest::keyClick(d, Qt::Key_Return);
+        }});
+        clickButton(dialog, control);
+        QVERIFY(font.finish());
+    } else if (action == QLatin1String("signature")) {
+        clickButton(dialog, QStringLiteral("radTextSignature"));
+        selectAllAndType(dialog->findChild<QPlainTextEdit *>(control), value);
+    } else if (action == QLatin1String("backup")) {
+        clickButton(dialog, QStringLiteral("chkBackup"));
+        clickButton(dialog, control);
+    } else if (action == QLatin1String("extension")) {
+        selectAllAndType(dialog->findChild<QComboBox *>(QStringLiteral("cmbNewExtension"))->lineEdit(), value);
+        clickButton(dialog, control);
+    } else if (action == QLatin1String("highlighter")) {
+        selectAllAndType(dialog->findChild<QComboBox *>(QStringLiteral("cmbExtension"))->lineEdit(), value);
+        auto *hl = dialog->findChild<QComboBox *>(QStringLiteral("cmbHighlighter"));
+        hl->setFocus();
+        QTest::keyClick(hl, Qt::Key_P); // the first definition starting with "p"
+        clickButton(dialog, control);
+    } else {
+        QFAIL(qPrintable(action));
+    }
+}
+
+// What a control shows at the next opening, compared with what was set.
+void verifyShown(TPagesDlg *dialog, const QString &action, const QString &control, const QVariant &shown)
+{
+    if (action == QLatin1String("entry")) {
+        auto *list = dialog->findChild<QListWidget *>(control.section(u'#', 0, 0));
+        QCOMPARE(list->item(control.section(u'#', 1, 1).toInt())->checkState() == Qt::Checked, shown.toBool());
+    } else if (action == QLatin1String("click") || action == QLatin1String("backup")) {
+        auto *b = dialog->findChild<QAbstractButton *>(control);
+        QCOMPARE(b->isChecked(), shown.toBool());
+    } else if (action == QLatin1String("radio")) {
+        QVERIFY(dialog->findChild<QRadioButton *>(control + u'_' + shown.toString())->isChecked());
+    } else if (action == QLatin1String("combo")) {
+        QCOMPARE(dialog->findChild<QComboBox *>(control)->currentIndex(), shown.toInt());
+    } else if (action == QLatin1String("type")) {
+        QWidget *w = dialog->findChild<QWidget *>(control);
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            QCOMPARE(combo->currentText(), shown.toString());
+        else if (auto *spin = qobject_cast<QSpinBox *>(w))
+            QCOMPARE(spin->value(), shown.toInt());
+        else
+            QCOMPARE(qobject_cast<QLineEdit *>(w)->text(), shown.toString());
+    } else if (action == QLatin1String("signature")) {
+        QCOMPARE(dialog->findChild<QPlainTextEdit *>(control)->toPlainText(), shown.toString());
+        QVERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("radTextSignature"))->isChecked());
+    } else if (action == QLatin1String("extension")) {
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("lstExtensions"));
+        QVERIFY(!list->findItems(shown.toString(), Qt::MatchExactly).isEmpty());
+    } else if (action == QLatin1String("highlighter")) {
+        auto *map = dialog->findChild<QTreeWidget *>(QStringLiteral("lvExtensions"));
+        QVERIFY(!map->findItems(shown.toString(), Qt::MatchExactly, 0).isEmpty());
+    } else if (action == QLatin1String("fontsize")) {
+        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("lblFontSample"))->text().endsWith(shown.toString()));
+    }
+}
+
+// Opens Edit › Options… by the mouse and runs `inside` on the dialog.
+bool withOptions(TMainForm &form, const std::function<void(TPagesDlg *)> &inside)
+{
+    bool ran = false;
+    ModalScript script({[&](QWidget *modal) {
+        auto *dialog = qobject_cast<TPagesDlg *>(modal);
+        QVERIFY(dialog);
+        inside(dialog);
+        ran = true;
+    }});
+    if (!clickMenuItem(form.menuBar(), form.actions()->menu(QStringLiteral("EditMenu")),
+                       form.actions()->action(QStringLiteral("EditOptionsCmd"))))
+        return false;
+    return script.finish() && ran;
+}
+
+} // namespace
+
+class TestOptionsDialog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void everyPageInItsTree();
+    void controlsReachTheStore_data();
+    void controlsReachTheStore();
+    void everyTableRowIsTested();
+    void cancelAfterApplyKeepsWhatApplyDid();
+    void toolbarsPageShowsAndHidesTheBars();
+    void restartNoticeOnlyWhenTheNumberChanges();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestOptionsDialog::initTestCase()
+{
+    useTemporaryUserFolders(m_dir);
+}
+
+void TestOptionsDialog::init()
+{
+    QFile::remove(TSettingsStore::defaultPath());
+}
+
+void TestOptionsDialog::everyPageInItsTree()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(withOptions(form, [](TPagesDlg *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Options"));
+        auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("tvPages"));
+        auto *banner = dialog->findChild<QLabel *>(QStringLiteral("lblBanner"));
+        QCOMPARE(banner->text(), QStringLiteral("General"));
+        QStringList top;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            top << tree->topLevelItem(i)->text(0);
+        QCOMPARE(top, QStringList({"General", "View", "Signature", "Mail", "Security", "File Types",
+                                   "Backup and Autosave", "Spelling", "Folders", "Docking", "Syntax Highlighting",
+                                   "Advanced"}));
+        auto children = [tree](const QString &node) {
+            QStringList names;
+            QTreeWidgetItem *item = tree->findItems(node, Qt::MatchExactly).value(0);
+            for (int i = 0; item && i < item->childCount(); ++i)
+                names << item->child(i)->text(0);
+            return names;
+        };
+        QCOMPARE(children("View"), QStringList({"Toolbars", "Themes"}));
+        QCOMPARE(children("File Types"), QStringList({"Icons"}));
+        QCOMPARE(children("Advanced"), QStringList({"Default Font", "ZoredeRidiz"}));
+        choosePage(dialog, QStringLiteral("Themes"));
+        QCOMPARE(banner->text(), QStringLiteral("Themes"));
+        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("lblThemeDescription"))->isVisible());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }));
+}
+
+void TestOptionsDialog::controlsReachTheStore_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QVariant>("shown");
+    auto row = [](const char *page, const char *action, const char *control, const char *value, const char *key,
+                  const char *name, const char *stored, const QVariant &shown) {
+        QTest::addRow("%s %s", page, control) << page << action << control << value << key << name << stored << shown;
+    };
+    row("General", "radio", "radEncoding", "1", "Options", "Encoding", "1", 1);
+    row("General", "radio", "radWrap", "0", "Options", "Wrap", "0", 0);
+    row("General", "radio", "radMeasureUnit", "1", "Print", "MeasureUnit", "1", 1);
+    row("General", "type", "edDocumentFolder", "/tmp/letters", "Options", "DocumentFolder", "/tmp/letters", "/tmp/letters");
+    row("View", "entry", "lstView#0", "", "Options", "ShowSplash", "0", false);
+    row("View", "entry", "lstView#1", "", "Options", "FontPreview", "0", false);
+    row("View", "entry", "lstView#2", "", "Options", "ShowPageCount", "0", false);
+    row("View", "entry", "lstView#3", "", "Options", "StayOnTop", "1", true);
+    row("View", "color", "btnColor", "#102030", "Options", "Background", "3153936", {});
+    row("View", "color", "btnColor", "#102030", "Options", "FontColor", "13623279", {});
+    row("Toolbars", "entry", "lstToolbars#5", "", "Options", "Ruler", "0", false);
+    row("Toolbars", "entry", "lstToolbars#6", "", "Options", "StatusBar", "0", false);
+    row("Themes", "entry-select", "lstThemes", "1", "Options", "Theme", "Stripes", {});
+    row("Signature", "signature", "edSignature", "Regards", "Signature", "Default", "Regards", "Regards");
+    row("Signature", "signature", "edSignature", "Regards", "Options", "SignatureLocation", "[Registry]", "Regards");
+    row("Signature", "click", "chkAddSignature", "", "Options", "AddSignature", "0", false);
+    row("Mail", "type", "edName", "Ann Lee", "Mail", "Name", "Ann Lee", "Ann Lee");
+    row("Mail", "type", "edAddress", "ann@example.org", "Mail", "Address", "ann@example.org", "ann@example.org");
+    row("Mail", "type", "edHost", "smtp.example.org:2525", "Mail", "Host", "smtp.example.org:2525", "smtp.example.org:2525");
+    row("Mail", "click", "chkExternalMailer", "", "Mail", "ExternalMailer", "1", true);
+    row("File Types", "extension", "btnAddExtension", "LOG", "Associations", ".log", "*", ".log");
+    row("Backup and Autosave", "type", "edAutoSaveInterval", "5", "Options", "AutoSaveInterval", "5", 5);
+    row("Backup and Autosave", "backup", "radBackup3", "", "Options", "Backup", "4", true);
+    row("Backup and Autosave", "backup", "radBackup1", "", "Options", "Backup", "2", true);
+    row("Spelling", "click", "chkIgnoreAllCaps", "", "Spelling", "IgnoreAllCaps", "0", false);
+    row("Spelling", "click", "chkIgnoreMixedDigits", "", "Spelling", "IgnoreMixedDigits", "0", false);
+    row("Spelling", "click", "chkIgnoreRomanNumerals", "", "Spelling", "IgnoreRomanNumerals", "0", false);
+    row("Spelling", "click", "chkIgnoreMarkupLangs", "", "Spelling", "IgnoreMarkupLangs", "0", false);
+    row("Spelling", "click", "chkSuggestFromUserDict", "", "Spelling", "SuggestFromUserDict", "0", false);
+    row("Spelling", "click", "chkAutoSuggest", "", "Spelling", "AutoSuggest", "0", false);
+    row("Folders", "type", "edCatalogs", "/tmp/cat", "Directories", "Catalogs", "/tmp/cat/", "/tmp/cat/");
+    row("Folders", "type", "edContacts", "/tmp/con", "Directories", "Contacts", "/tmp/con/", "/tmp/con/");
+    row("Folders", "type", "edPlugins", "/tmp/plug", "Directories", "Plugins", "/tmp/plug/", "/tmp/plug/");
+    row("Folders", "type", "edSnippets", "/tmp/snip", "Directories", "Snippets", "/tmp/snip/", "/tmp/snip/");
+    row("Folders", "type", "edTemplates", "/tmp/tpl", "Directories", "Templates", "/tmp/tpl/", "/tmp/tpl/");
+    row("Docking", "entry", "lstDocking#0", "", "Docking", "CharacterMap", "1", true);
+    row("Docking", "entry", "lstDocking#1", "", "Docking", "Snippets", "1", true);
+    row("Docking", "entry", "lstDocking#2", "", "Docking", "Catalog", "1", true);
+    row("Docking", "entry", "lstDocking#3", "", "Docking", "ClipboardManager", "1", true);
+    row("Docking", "entry", "lstDocking#4", "", "Docking", "WebBrowserPreview", "1", true);
+    row("Syntax Highlighting", "highlighter", "btnAddHighlighter", "PAS", "Highlighting", "pas", "pascal.syn", "pas");
+    row("Advanced", "combo", "cmbEscAction", "2", "Options", "EscAction", "2", 2);
+    row("Advanced", "type", "cmbDefaultExt", "etf", "Options", "DefaultExt", "etf", "etf");
+    row("Advanced", "entry", "lstAdvanced#0", "", "Options", "Tray", "1", true);
+    row("Advanced", "entry", "lstAdvanced#1", "", "Options", "MultipleInstances", "1", true);
+    row("Advanced", "entry", "lstAdvanced#2", "", "Options", "URL", "0", false);
+    row("Advanced", "entry", "lstAdvanced#3", "", "Options", "InPlace", "0", true);
+    row("Advanced", "entry", "lstAdvanced#4", "", "Options", "BlockSelection", "0", false);
+    row("Advanced", "entry", "lstAdvanced#5", "", "Options", "WordSelection", "0", false);
+    row("Advanced", "entry", "lstAdvanced#6", "", "Options", "AutoKeyboardLayout", "0", false);
+    row("Advanced", "type", "edRecentFiles", "9", "Options", "RecentFiles", "9", 9);
+    row("Default Font", "fontsize", "btnFont", "14", "Options", "FontSize", "14", " 14 pt.");
+    row("ZoredeRidiz", "click", "chkZoredeRidiz", "", "ZoredeRidiz", "Enabled", "1", true);
+    row("ZoredeRidiz", "type", "edUasLocation", "/opt/uas/uas", "ZoredeRidiz", "Location", "/opt/uas/uas", "/opt/uas/uas");
+}
+
+void TestOptionsDialog::controlsReachTheStore()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, action);
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+    QFETCH(QVariant, shown);
+    const QString ini = TSettingsStore::defaultPath();
+    {
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QString notice;
+        QVERIFY(withOptions(form, [&](TPagesDlg *dialog) {
+            choosePage(dialog, page);
+            // Some controls wait for another one first.
+            if (control == QLatin1String("edUasLocation"))
+                clickButton(dialog, QStringLiteral("chkZoredeRidiz"));
+            if (action == QLatin1String("entry-select")) {
+                auto *list = dialog->findChild<QListWidget *>(control);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(value.toInt())).center());
+            } else {
+                change(dialog, action, control, value);
+            }
+            // The restart notice of the recent files number comes up on Apply.
+            ModalScript answer({[&notice](QWidget *modal) { answerMessage(modal, &notice); }});
+            clickButton(dialog, QStringLiteral("btnApply"));
+            if (name == QLatin1String("RecentFiles"))
+                QVERIFY(answer.finish());
+            clickButton(dialog, QStringLiteral("btnOK"));
+        }));
+        if (name == QLatin1String("RecentFiles"))
+            QCOMPARE(notice, QStringLiteral("You must restart Quillora before the new settings will take effect."));
+        QVERIFY(form.close());
+    }
+    const QString found = iniValue(fileBytes(ini), key, name);
+    if (stored == QLatin1String("*"))
+        QVERIFY2(found != QLatin1String("<missing>"), qPrintable(fileBytes(ini)));
+    else
+        QCOMPARE(found, stored);
+
+    if (!shown.isValid())
+        return;
+    TMainForm again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QVERIFY(withOptions(again, [&](TPagesDlg *dialog) {
+        choosePage(dialog, page);
+        verifyShown(dialog, action, control, shown);
+        clickButton(dialog, QStringLiteral("btnCancel"));
+    }));
+    again.close();
+}
+
+void TestOptionsDialog::everyTableRowIsTested()
+{
+    // The rows above name every control of the options table.
+    // (QTest gives no access to another function's data rows, so the names
+    // are listed here once more.)
+    QStringList tested;
+    const QStringList named = {"radEncoding", "radWrap", "radMeasureUnit", "edDocumentFolder", "lstView#0", "lstView#1",
+                               "lstView#2", "lstView#3", "edName", "edAddress", "edHost", "chkExternalMailer",
+                               "chkIgnoreAllCaps", "chkIgnoreMixedDigits", "chkIgnoreRomanNumerals",
+                               "chkIgnoreMarkupLangs", "chkSuggestFromUserDict", "chkAutoSuggest", "edCatalogs",
+                               "edContacts", "edPlugins", "edSnippets", "edTemplates", "lstDocking#0", "lstDocking#1",
+                               "lstDocking#2", "lstDocking#3", "lstDocking#4", "cmbEscAction", "cmbDefaultExt",
+                               "lstAdvanced#0", "lstAdvanced#1", "lstAdvanced#2", "lstAdvanced#3", "lstAdvanced#4",
+                               "lstAdvanced#5", "lstAdvanced#6", "edRecentFiles", "chkZoredeRidiz", "edUasLocation"};
+    for (const options::Binding &b : options::bindings())
+        tested << QLatin1String(b.control);
+    QCOMPARE(tested, named);
+}
+
+void TestOptionsDialog::cancelAfterApplyKeepsWhatApplyDid()
+{
+    {
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(withOptions(form, [](TPagesDlg *dialog) {
+            choosePage(dialog, QStringLiteral("Spelling"));
+            clickButton(dialog, QStringLiteral("chkIgnoreAllCaps"));
+            clickButton(dialog, QStringLiteral("btnApply"));
+            choosePage(dialog, QStringLiteral("General"));
+            clickButton(dialog, QStringLiteral("radWrap_0"));
+            clickButton(dialog, QStringLiteral("btnCancel"));
+        }));
+        QCOMPARE(form.settings().IgnoreAllCaps, false);
+        QCOMPARE(form.settings().Wrap, true);
+        QVERIFY(form.close());
+    }
+    const QByteArray ini = fileBytes(TSettingsStore::defaultPath());
+    QCOMPARE(iniValue(ini, "Spelling", "IgnoreAllCaps"), QStringLiteral("0"));
+    QCOMPARE(iniValue(ini, "Options", "Wrap"), QStringLiteral("1"));
+}
+
+void TestOptionsDialog::toolbarsPageShowsAndHidesTheBars()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QToolBar *format = form.actions()->toolbars().at(1);
+    QVERIFY(format->isVisible());
+    QVERIFY(withOptions(form, [](TPagesDlg *dialog) {
+        choosePage(dialog, QStringLiteral("Toolbars"));
+        toggleListEntry(dialog, QStringLiteral("lstToolbars#1"));
+        clickButton(dialog, QStringLiteral("btnOK"));
+    }));
+    QVERIFY(!format->isVisible());
+    QVERIFY(withOptions(form, [](TPagesDlg *dialog) {
+        choosePage(dialog, QStringLiteral("Toolbars"));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("lstToolbars"));
+        QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+        clickButton(dialog, QStringLiteral("btnHideAll"));
+        for (int i = 0; i < list->count(); ++i)
+            QCOMPARE(list->item(i)->checkState(), Qt::Unchecked);
+        clickButton(dialog, QStringLiteral("btnShowAll"));
+        for (int i = 0; i < list->count(); ++i)
+            QCOMPARE(list->item(i)->checkState(), Qt::Checked);
+        clickButton(dialog, QStringLiteral("btnApply"));
+        clickButton(dialog, QStringLiteral("btnCancel"));
+    }));
+    QVERIFY(format->isVisible());
+    QVERIFY(form.statusBar()->isVisible());
+    form.close();
+}
+
+void TestOptionsDialog::restartNoticeOnlyWhenTheNumberChanges()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    int notices = 0;
+    QVERIFY(withOptions(form, [&notices](TPagesDlg *dialog) {
+        choosePage(dialog, QStringLiteral("Advanced"));
+        change(dialog, QStringLiteral("type"), QStringLiteral("edRecentFiles"), QStringLiteral("7"));
+        ModalScript answer({[&notices](QWidget *modal) {
+            ++notices;
+            answerMessage(modal, nullptr);
+        }});
+        clickButton(dialog, QStringLiteral("btnApply"));
+        QVERIFY(answer.finish());
+        // The second Apply has nothing new to say.
+        clickButton(dialog, QStringLiteral("btnApply"));
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeModalWidget(), dialog);
+        clickButton(dialog, QStringLiteral("btnOK"));
+    }));
+    QCOMPARE(notices, 1);
+    QCOMPARE(form.settings().RecentFiles, 7);
+    form.close();
+}
+
+QTEST_MAIN(TestOptionsDialog)
+#include "tst_optionsdialog.moc"
