@@ -14,6 +14,8 @@
 #include "ConvertCommands.h"
 #include "CryptCommands.h"
 #include "app/options/OptionsCommands.h"
+#include "app/options/ToolbarLayout.h"
+#include "app/options/Themes.h"
 #include "EditCommands.h"
 #include "Highlighting.h"
 #include "highlight/Definitions.h"
@@ -72,6 +74,8 @@ QString droppedFile(const QMimeData *data)
 }
 
 } // namespace
+
+TMainForm::~TMainForm() = default;
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
@@ -144,6 +148,9 @@ TMainForm::TMainForm(QWidget *parent)
             open->trigger();
     });
     buildMenus();
+    m_toolbarLayout = std::make_unique<TToolbarLayout>(this, m_actions->toolbars(), m_store);
+    m_toolbarLayout->LoadToolbarLayout();
+    m_toolbarLayout->LoadToolbarButtons();
     buildStatusBar();
     m_printing = new TPrintCommands(this, m_actions, m_documents, m_print);
     m_pageCounting = new TPageCounting(m_documents, m_printing, panel(Panel::Page), this);
@@ -169,6 +176,7 @@ void TMainForm::ApplySettings()
     panel(Panel::Page)->setVisible(m_pageCounting->isActive());
     m_autosave->setInterval(m_settings.AutoSaveInterval);
     statusBar()->setVisible(m_settings.StatusBar);
+    themes::apply(this, m_settings.Theme);
     for (TDockableForm *doc : m_documents->DocumentList()) {
         doc->applySettings(m_settings);
         doc->setMeasureUnit(m_print.MeasureUnit);
@@ -580,8 +588,11 @@ QMenu *TMainForm::createPopupMenu()
 {
     // Toolbars and the status bar share one context menu; Customize only
     // makes sense on a toolbar.
-    const bool onToolbar = qobject_cast<QToolBar *>(childAt(mapFromGlobal(QCursor::pos())));
-    m_actions->setEnabled(QStringLiteral("ToolbarCustomize"), onToolbar);
+    // The toolbar under the pointer, also when the pointer is on one of its buttons.
+    m_popupToolbar = nullptr;
+    for (QWidget *w = childAt(mapFromGlobal(QCursor::pos())); w && !m_popupToolbar; w = w->parentWidget())
+        m_popupToolbar = qobject_cast<QToolBar *>(w);
+    m_actions->setEnabled(QStringLiteral("ToolbarCustomize"), m_popupToolbar);
     auto *menu = new QMenu(this);
     menu->addActions(m_toolbarPopup->actions());
     m_view->updateTicks();
@@ -645,6 +656,8 @@ void TMainForm::saveSettings()
     SaveWindowsSection(m_store, m_settings);
     SaveOptions(m_store, m_settings);
     SavePrintSettings(m_store, m_print);
+    m_toolbarLayout->SaveToolbarLayout();
+    m_toolbarLayout->SaveToolbarButtons();
     m_store.sync();
 }
 

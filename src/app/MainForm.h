@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -28,6 +29,8 @@ class THighlighting;
 class TPrintCommands;
 class TPageCounting;
 class TSidePanels;
+class TToolbarLayout;
+class QToolBar;
 namespace instance {
 class TInstanceServer;
 }
@@ -39,6 +42,7 @@ class TMainForm : public QMainWindow
     Q_OBJECT
 public:
     explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
 
     // "%s - %s": the active document's short name and the program name.
     void updateCaption(const QString &documentName);
@@ -84,6 +88,8 @@ public:
     void scheduleCommandUpdate();
     QMenu *createPopupMenu() override;
     TTrayControl *tray() const { return m_tray; }
+    // The toolbar the toolbars' context menu was last opened on, or none.
+    QToolBar *popupToolbar() const { return m_popupToolbar; }
 
     // Answers later starts of the program from a socket in the folder.
     bool listenForCopies(const QString &folder);
@@ -148,5 +154,7 @@ private:
     QStringList m_waiting;  // names that came before that
     QList<TStatusPanel *> m_panels;
     TTrayControl *m_tray = nullptr;
+    QToolBar *m_popupToolbar = nullptr;
+    std::unique_ptr<TToolbarLayout> m_toolbarLayout;
     instance::TInstanceServer *m_server = nullptr;
 };

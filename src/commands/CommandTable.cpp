@@ -37,7 +37,7 @@ const QList<Command> kCommands = {
     {"FileHelpCmd", "Help", "&Help Topics", "Help Topics|Open the help", 18, "F1"},
     {"HelpUsingHelp", "Help", "How to &Use Help", "How to Use Help|How the help works", -1, ""},
     {"WebPageCmd", "Help", "Quillora Home &Page...", "Home Page|Open the Quillora home page", 19, ""},
-    {"HelpAbout", "Help", "&About...", "About|About Quillora", -1, ""},
+    {"HelpAbout", "Help", "&About...", "About|Show program information", -1, ""},
     {"EscapeCmd", "File", "", "", -1, "Esc"},
     // Edit
     {"EditUndoCmd", "Edit", "&Undo", "Undo|Undo the last action", 20, "Ctrl+Z"},
@@ -61,7 +61,7 @@ const QList<Command> kCommands = {
     {"EditGotoPage", "Edit", "Go to Page...", "Go to Page|Move to a page", -1, ""},
     {"EditAddBookmark", "Edit", "&Add Bookmark...", "Add Bookmark|Remember this place", -1, "Ctrl+D"},
     {"EditOrganizeBookmarks", "Edit", "&Organize Bookmarks...", "Organize Bookmarks|Open or delete bookmarks", -1, ""},
-    {"EditOptionsCmd", "Edit", "&Options...", "Options|Settings of the program", 30, ""},
+    {"EditOptionsCmd", "Edit", "&Options...", "Set Options|Set options", 30, ""},
     // View
     {"ViewStandardBar", "View", "Standar&d", "Standard Toolbar|Show or hide the standard toolbar", -1, "", true},
     {"ViewFormatBar", "View", "&Format", "Format Bar|Show or hide the format bar", -1, "", true},

@@ -23,6 +23,15 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "app/AutosaveControl.h"
+#include "app/DocumentSet.h"
+#include "app/docking/DockableForm.h"
+#include "editor/RichEditPro.h"
+#include "formats/StrengthLabel.h"
+
+#include <QFileDialog>
+#include <QProcess>
+
 namespace {
 
 // The value of one setting in the INI file's bytes: "name=value" in "[key]".
@@ -232,6 +241,9 @@ private Q_SLOTS:
     void cancelAfterApplyKeepsWhatApplyDid();
     void toolbarsPageShowsAndHidesTheBars();
     void restartNoticeOnlyWhenTheNumberChanges();
+    void passphraseAndModeReachTheSavedFile();
+    void differingPassphrasesKeepTheDialogOpen();
+    void autosaveSwitchedOnRuns();
 
 private:
     QTemporaryDir m_dir;
@@ -503,6 +515,132 @@ void TestOptionsDialog::restartNoticeOnlyWhenTheNumberChanges()
     }));
     QCOMPARE(notices, 1);
     QCOMPARE(form.settings().RecentFiles, 7);
+    form.close();
+}
+
+void TestOptionsDialog::passphraseAndModeReachTheSavedFile()
+{
+    const QString file = m_dir.filePath(QStringLiteral("secret.etf"));
+    const QByteArray secret = "correct horse battery";
+    {
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TDockableForm *doc = form.documents()->ActiveDocument();
+        doc->Editor->setFocus();
+        QVERIFY(pressKey(&form, Qt::Key_End));
+        typeText(QApplication::focusWidget(), QStringLiteral("Hello sealed world"));
+        QString strength;
+        QVERIFY(withOptions(form, [&](TPagesDlg *dialog) {
+            choosePage(dialog, QStringLiteral("Security"));
+            auto *pass = dialog->findChild<QLineEdit *>(QStringLiteral("edPassphrase"));
+            // Encryption off: nothing to type a passphrase into yet.
+            QVERIFY(!pass->isEnabled());
+            clickButton(dialog, QStringLiteral("chkEncryptDocument"));
+            QVERIFY(pass->isEnabled());
+            QCOMPARE(pass->echoMode(), QLineEdit::Password);
+            selectAllAndType(pass, QString::fromUtf8(secret));
+            selectAllAndType(dialog->findChild<QLineEdit *>(QStringLiteral("edPassphraseConfirmation")),
+                             QString::fromUtf8(secret));
+            strength = dialog->findChild<TStrengthLabel *>()->text();
+            QVERIFY(dialog->findChild<QCheckBox *>(QStringLiteral("chkCompressDocument"))->isChecked());
+            clickButton(dialog, QStringLiteral("btnOK"));
+        }));
+        QCOMPARE(strength, QStringLiteral("Encryption Strength: not breakable today"));
+        QCOMPARE(doc->EtfMode, quint8(3));
+        ModalScript save({[&file](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            chooseFileType(dialog, QStringLiteral("Enhanced Text Format"));
+            typeFileName(dialog, file);
+        }});
+        QVERIFY(pressKey(&form, Qt::Key_S, Qt::ControlModifier));
+        QVERIFY(save.finish());
+        QTRY_VERIFY(QFileInfo::exists(file));
+        QTRY_VERIFY(!doc->isModified());
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        QVERIFY(form.close());
+    }
+    // Mode byte 3: compressed and encrypted.
+    QCOMPARE(fileBytes(file).left(1), QByteArray("\x03"));
+    // The passphrase is nowhere in the settings.
+    QVERIFY(!fileBytes(TSettingsStore::defaultPath()).contains(secret));
+
+    auto convert = [this, &file](const QByteArray &passphrase) {
+        const QString pass = m_dir.filePath(QStringLiteral("pass.txt"));
+        writeFile(pass, passphrase + "\n");
+        const QString out = m_dir.filePath(QStringLiteral("out"));
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        QProcess p;
+        p.start(QStringLiteral(QUILLORA_BIN), {QStringLiteral("--convert-to"), QStringLiteral("txt"),
+                                               QStringLiteral("--passphrase-file"), pass, QStringLiteral("--outdir"),
+                                               out, file});
+        p.waitForFinished(60000);
+        return std::pair{p.exitCode(), fileBytes(out + QStringLiteral("/secret.txt"))};
+    };
+    const auto [goodExit, text] = convert(secret);
+    QCOMPARE(goodExit, 0);
+    QVERIFY2(text.contains("Hello sealed world"), text.constData());
+    const auto [badExit, nothing] = convert("wrong passphrase");
+    QVERIFY(badExit != 0);
+    QCOMPARE(nothing, QByteArray("<missing>"));
+}
+
+void TestOptionsDialog::differingPassphrasesKeepTheDialogOpen()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QString warning;
+    bool stayedOpen = false;
+    QVERIFY(withOptions(form, [&](TPagesDlg *dialog) {
+        choosePage(dialog, QStringLiteral("Security"));
+        clickButton(dialog, QStringLiteral("chkEncryptDocument"));
+        selectAllAndType(dialog->findChild<QLineEdit *>(QStringLiteral("edPassphrase")), QStringLiteral("one two"));
+        selectAllAndType(dialog->findChild<QLineEdit *>(QStringLiteral("edPassphraseConfirmation")),
+                         QStringLiteral("one three"));
+        ModalScript answer({[&warning](QWidget *modal) { answerMessage(modal, &warning); }});
+        clickButton(dialog, QStringLiteral("btnCancel"));
+        QVERIFY(answer.finish());
+        QTest::qWait(20);
+        stayedOpen = dialog->isVisible();
+        selectAllAndType(dialog->findChild<QLineEdit *>(QStringLiteral("edPassphraseConfirmation")),
+                         QStringLiteral("one two"));
+        clickButton(dialog, QStringLiteral("btnCancel"));
+    }));
+    QCOMPARE(warning, QStringLiteral("The passphrases you entered do not match. Please try again."));
+    QVERIFY(stayedOpen);
+    // Cancel applied nothing.
+    QCOMPARE(form.documents()->ActiveDocument()->EtfMode, quint8(1));
+    QVERIFY(form.documents()->ActiveDocument()->passphrase().isEmpty());
+    form.close();
+}
+
+void TestOptionsDialog::autosaveSwitchedOnRuns()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(!form.autosave()->isRunning());
+    TDockableForm *doc = form.documents()->ActiveDocument();
+    doc->Editor->setFocus();
+    QVERIFY(pressKey(&form, Qt::Key_A));
+    QVERIFY(withOptions(form, [](TPagesDlg *dialog) {
+        choosePage(dialog, QStringLiteral("Backup and Autosave"));
+        change(dialog, QStringLiteral("type"), QStringLiteral("edAutoSaveInterval"), QStringLiteral("1"));
+        QVERIFY(dialog->findChild<QCheckBox *>(QStringLiteral("chkAutoSave"))->isChecked());
+        clickButton(dialog, QStringLiteral("btnOK"));
+    }));
+    QVERIFY(form.autosave()->isRunning());
+    // The minute passes quicker here: the timer the setting started, shortened.
+    auto *timer = form.autosave()->findChild<QTimer *>();
+    QVERIFY(timer && timer->isActive());
+    QCOMPARE(timer->interval(), 60000);
+    timer->start(10);
+    const QString folder = form.autosave()->folder();
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(folder).entryList({QStringLiteral("Autosave*")}, QDir::Files).isEmpty(), 5000);
+    form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
     form.close();
 }
 

@@ -5,7 +5,8 @@
 class TMainForm;
 
 // Edit › Options…: the options dialog on the main window's settings, then
-// the settings applied everywhere when it closes with OK.
+// the settings applied everywhere when it closes with OK; the toolbars'
+// Customize…; Help › About….
 class TOptionsCommands : public QObject
 {
     Q_OBJECT
