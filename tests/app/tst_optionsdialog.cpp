@@ -31,6 +31,8 @@
 
 #include <QFileDialog>
 #include <QProcess>
+#include <QTextBlock>
+#include <QTextEdit>
 
 namespace {
 
@@ -244,6 +246,8 @@ private Q_SLOTS:
     void passphraseAndModeReachTheSavedFile();
     void differingPassphrasesKeepTheDialogOpen();
     void autosaveSwitchedOnRuns();
+    void themeSwitchedAtOnceByApply();
+    void highlighterErrorsAndPreview();
 
 private:
     QTemporaryDir m_dir;
@@ -641,6 +645,87 @@ void TestOptionsDialog::autosaveSwitchedOnRuns()
     const QString folder = form.autosave()->folder();
     QTRY_VERIFY_WITH_TIMEOUT(!QDir(folder).entryList({QStringLiteral("Autosave*")}, QDir::Files).isEmpty(), 5000);
     form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+    form.close();
+}
+
+void TestOptionsDialog::themeSwitchedAtOnceByApply()
+{
+    TMainForm form;
+    form.resize(900, 500);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.settings().Theme, QStringLiteral("OfficeXP"));
+    const QImage officeXP = form.menuBar()->grab().toImage();
+    QImage afterApply, afterCancel;
+    QString description;
+    QVERIFY(withOptions(form, [&](TPagesDlg *dialog) {
+        choosePage(dialog, QStringLiteral("Themes"));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("lstThemes"));
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("Office XP"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        description = dialog->findChild<QLabel *>(QStringLiteral("lblThemeDescription"))->text();
+        clickButton(dialog, QStringLiteral("btnApply"));
+        afterApply = form.menuBar()->grab().toImage();
+        clickButton(dialog, QStringLiteral("btnCancel"));
+    }));
+    afterCancel = form.menuBar()->grab().toImage();
+    QVERIFY(description.startsWith(QStringLiteral("The Stripes Theme is inspired by the Mac version of MS Office.")));
+    QVERIFY(description.endsWith(QStringLiteral("\n\nClick Apply to test the selected theme")));
+    // The menu bar looks different at once, and stays so after Cancel.
+    QVERIFY(afterApply != officeXP);
+    QCOMPARE(afterCancel, afterApply);
+    QCOMPARE(form.settings().Theme, QStringLiteral("Stripes"));
+    // And "Standard" is the desktop's own look again.
+    QVERIFY(withOptions(form, [&](TPagesDlg *dialog) {
+        choosePage(dialog, QStringLiteral("Themes"));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("lstThemes"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        clickButton(dialog, QStringLiteral("btnOK"));
+    }));
+    QCOMPARE(form.settings().Theme, QStringLiteral("Default"));
+    QVERIFY(form.menuBar()->styleSheet().isEmpty());
+    QVERIFY(form.menuBar()->grab().toImage() != afterApply);
+    form.close();
+}
+
+void TestOptionsDialog::highlighterErrorsAndPreview()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString folder = form.settings().HighlighterFolder;
+    // A definition with a mistake on its third line.
+    QByteArray text = fileBytes(folder + QStringLiteral("ini.syn"));
+    QVERIFY(text.contains("Open: '[';"));
+    text.replace("Open: '[';", "Open '[';");
+    writeFile(folder + QStringLiteral("broken.syn"), text);
+    QString errors, cleanErrors;
+    int coloured = 0;
+    QVERIFY(withOptions(form, [&](TPagesDlg *dialog) {
+        choosePage(dialog, QStringLiteral("Syntax Highlighting"));
+        auto *hl = dialog->findChild<QComboBox *>(QStringLiteral("cmbHighlighter"));
+        hl->setFocus();
+        QTest::keyClick(hl, Qt::Key_B); // broken.syn
+        QCOMPARE(hl->currentText(), QStringLiteral("broken.syn"));
+        errors = dialog->findChild<QLabel *>(QStringLiteral("lblCompileErrors"))->text();
+        QTest::qWait(QApplication::keyboardInputInterval() + 100); // a new search, not "bi"
+        QTest::keyClick(hl, Qt::Key_I); // ini.syn
+        QCOMPARE(hl->currentText(), QStringLiteral("ini.syn"));
+        cleanErrors = dialog->findChild<QLabel *>(QStringLiteral("lblCompileErrors"))->text();
+        // The sample, coloured: characters in other colours than the text's.
+        auto *preview = dialog->findChild<QTextEdit *>(QStringLiteral("edPreview"));
+        QVERIFY(preview->toPlainText().contains(QStringLiteral("[Options]")));
+        QSet<QRgb> colours;
+        for (QTextBlock b = preview->document()->begin(); b.isValid(); b = b.next())
+            for (const QTextLayout::FormatRange &r : b.textFormats())
+                if (r.format.hasProperty(QTextFormat::ForegroundBrush))
+                    colours << r.format.foreground().color().rgb();
+        coloured = int(colours.size());
+        clickButton(dialog, QStringLiteral("btnCancel"));
+    }));
+    QVERIFY2(errors.startsWith(QStringLiteral("broken.syn:3:")), qPrintable(errors));
+    QCOMPARE(cleanErrors, QStringLiteral("ini.syn: no errors"));
+    QVERIFY(coloured >= 3); // section, key, value, comment
     form.close();
 }
 
