@@ -59,7 +59,8 @@ int main(int argc, char **argv)
     form.resize(900, 560);
     form.move(40, 40);
     form.show();
-    QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
     form.activateWindow();
     QTest::qWait(300);
     auto options = [&form] {
@@ -89,7 +90,8 @@ int main(int argc, char **argv)
         form.ApplySettings();
         QMenu *menu = form.actions()->menu(QStringLiteral("EditMenu"));
         QTest::mouseClick(form.menuBar(), Qt::LeftButton, {}, form.menuBar()->actionGeometry(menu->menuAction()).center());
-        QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+            return 1;
         QTest::mouseMove(menu, menu->actionGeometry(menu->actions().value(2)).center());
         shoot(&form, QStringLiteral("theme-") + theme.toLower(), menu->frameGeometry());
         menu->close();
