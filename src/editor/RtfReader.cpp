@@ -870,11 +870,17 @@ public:
     // Folds the empty paragraph the cursor is in into the paragraph before
     // it, when that one stands in the same frame; the earlier paragraph keeps
     // its formatting. Returns whether it did.
-    bool foldEmptyBlock()
+    bool foldEmptyBlock() { return cursor.block().text().isEmpty() && joinParagraphBefore(); }
+
+    // Removes the paragraph mark just before the cursor, which stands at the
+    // start of its paragraph, when the paragraph before stands in the same
+    // frame; the joined paragraph has the earlier one's formatting.
+    bool joinParagraphBefore()
     {
         const QTextBlock block = cursor.block();
         const QTextBlock prev = block.previous();
-        if (!prev.isValid() || !block.text().isEmpty() || prev.position() + prev.length() != block.position())
+        if (!prev.isValid() || cursor.position() != block.position()
+            || prev.position() + prev.length() != block.position())
             return false;
         QTextCursor probe(doc);
         probe.setPosition(prev.position() + prev.length() - 1);
@@ -915,7 +921,7 @@ public:
         // Inserted into a paragraph, the rest of the host's text stands in
         // that paragraph: it goes below the table instead.
         if (!blockHasContent && !foldEmptyBlock() && intoHostParagraph && outermost)
-            joinHostParagraph();
+            joinParagraphBefore();
         OpenTable t;
         if (outermost)
             hostParagraphBroken = true;
@@ -1018,7 +1024,7 @@ public:
         // The last \par is the document's final paragraph mark: nothing after
         // it means no further paragraph, as Word and LibreOffice read it.
         if (intoHostParagraph && dropLastParagraphMark && !blockHasContent && paragraphEnded
-            && joinHostParagraph())
+            && joinParagraphBefore())
             paragraphEnded = false;
         if (!blockHasContent && paragraphEnded && foldEmptyBlock())
             return;
@@ -1033,22 +1039,6 @@ public:
             return;
         }
         finishBlock();
-    }
-
-    // Removes the paragraph mark before the cursor's paragraph, which holds
-    // the rest of the host's paragraph, when both stand in the same frame.
-    bool joinHostParagraph()
-    {
-        const QTextBlock block = cursor.block();
-        const QTextBlock prev = block.previous();
-        if (!prev.isValid() || cursor.position() != block.position())
-            return false;
-        QTextCursor probe(doc);
-        probe.setPosition(prev.position() + prev.length() - 1);
-        if (probe.currentFrame() != cursor.currentFrame() || probe.currentTable())
-            return false;
-        cursor.deletePreviousChar();
-        return true;
     }
 
     // ---- pictures
