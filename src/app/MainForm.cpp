@@ -19,6 +19,7 @@
 #include "EditCommands.h"
 #include "Highlighting.h"
 #include "highlight/Definitions.h"
+#include "SpellCommands.h"
 #include "StoreMenus.h"
 #include "FormatBar.h"
 #include "ViewCommands.h"
@@ -177,6 +178,7 @@ void TMainForm::ApplySettings()
     m_autosave->setInterval(m_settings.AutoSaveInterval);
     statusBar()->setVisible(m_settings.StatusBar);
     themes::apply(this, m_settings.Theme);
+    m_spell->applySettings();
     for (TDockableForm *doc : m_documents->DocumentList()) {
         doc->applySettings(m_settings);
         doc->setMeasureUnit(m_print.MeasureUnit);
@@ -433,6 +435,7 @@ void TMainForm::watchDocument(TDockableForm *doc)
     doc->Editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(doc->Editor, &QWidget::customContextMenuRequested, this, [this, doc](const QPoint &at) {
         updateCommands();
+        m_spell->AddPopupSuggestions(m_documentPopup);
         m_documentPopup->popup(doc->Editor->mapToGlobal(at));
     });
     // The commands follow the editor's state at the next idle moment.
@@ -487,12 +490,16 @@ void TMainForm::buildMenus()
     a->bind(QStringLiteral("FilePrevious"), [this] { m_documents->Previous(); })
         ->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
 
-    QMenu *recentMenu = nullptr;
-    QAction *recentPlace = nullptr;
-    a->fillPlace = [this, active, &recentMenu, &recentPlace](const QString &place, QMenu *menu, QAction *before) {
+    QMenu *recentMenu = nullptr, *toolsMenu = nullptr;
+    QAction *recentPlace = nullptr, *languagesPlace = nullptr;
+    a->fillPlace = [this, active, &recentMenu, &recentPlace, &toolsMenu, &languagesPlace](const QString &place,
+                                                                                          QMenu *menu, QAction *before) {
         if (place == QLatin1String("RecentFiles")) {
             recentMenu = menu;
             recentPlace = before;
+        } else if (place == QLatin1String("Languages")) {
+            toolsMenu = menu;
+            languagesPlace = before;
         } else if (place == QLatin1String("Import")) {
             for (int i = 0; i < TDocumentFiles::importEntries().size(); ++i) {
                 auto *entry = new QAction(QString::fromLatin1(TDocumentFiles::importEntries()[i].caption), menu);
@@ -512,6 +519,9 @@ void TMainForm::buildMenus()
     m_stores = new TStoreMenus(this, a, m_documents, m_files, m_store, m_settings);
     if (recentMenu)
         m_stores->makeRecentEntries(recentMenu, recentPlace);
+    m_spell = new TSpellCommands(this, a, m_documents, m_settings);
+    if (toolsMenu)
+        m_spell->FillLanguageMenu(toolsMenu, languagesPlace);
     m_windowMenu = a->menu(QStringLiteral("WindowMenu"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { m_documents->fillWindowMenu(m_windowMenu); });
 

@@ -31,6 +31,7 @@ class TPageCounting;
 class TSidePanels;
 class TToolbarLayout;
 class QToolBar;
+class TSpellCommands;
 namespace instance {
 class TInstanceServer;
 }
@@ -80,6 +81,7 @@ public:
     THighlighting *highlighting() const { return m_highlighting; }
     TPrintCommands *printing() const { return m_printing; }
     TPageCounting *pageCounting() const { return m_pageCounting; }
+    TSpellCommands *spelling() const { return m_spell; }
     // LeftPanel and RightPanel, and the tool windows beside the documents.
     TSidePanels *sidePanels() const { return m_sidePanels; }
     // Enabling by the active editor's state and the bars' ticks; done at the
@@ -149,6 +151,7 @@ private:
     TAutosaveControl *m_autosave = nullptr;
     TStoreMenus *m_stores = nullptr;
     THighlighting *m_highlighting = nullptr;
+    TSpellCommands *m_spell = nullptr;
     bool m_shown = false;
     bool m_started = false; // the first show's recovery offer is done
     QStringList m_waiting;  // names that came before that

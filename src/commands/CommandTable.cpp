@@ -141,7 +141,8 @@ const QList<Command> kCommands = {
     {"Decrypt1", "Convert", "Decrypt...", "Decrypt|Decrypt the selected text", -1, ""},
     {"ClearHTML", "Convert", "Clear &HTML", "Clear HTML|Remove HTML tags", 69, ""},
     // Tools
-    {"ToolsSpell", "Tools", "&Spell Checking...", "Spell Checking|Check the spelling", 70, "F7"},
+    {"ToolsSpell", "Tools", "&Spell Checking...", "Spell Checking|Spell checking of the document", 70, "F7"},
+    {"ToolsSpellMarks", "Tools", "&Underline Misspellings", "Underline Misspellings|Underline misspelt words while typing", -1, "", true},
     {"ToolsBrowserPreview", "Tools", "Preview in Browser...", "Preview in Browser|Show the text as a web page", 98, "F12"},
     {"ToolsExecute", "Tools", "Execute", "Execute|Open the document's file with its program", 71, "F5"},
     {"ToolsSend", "Tools", "S&end as Attachment...", "Send as Attachment|Mail the document as an attachment", 72, ""},
@@ -196,7 +197,7 @@ const QList<Menu> kMenus = {
       "SpacesTabs1", "-", "OEM1", "ANSIOEM1", "-", "Encrypt1", "Decrypt1", "-", "ROT131", "ANSIKOI81", "KOI8ANSI1",
       "-", "ClearHTML"}},
     {"ToolsMenu", "&Tools",
-     {"ToolsSpell", "@Languages", "-", "ToolsBrowserPreview", "ToolsExecute", "-", "ToolsSend", "ToolsSendPlain",
+     {"ToolsSpell", "@Languages", "ToolsSpellMarks", "-", "ToolsBrowserPreview", "ToolsExecute", "-", "ToolsSend", "ToolsSendPlain",
       "ToolsBook", "-", ">ZoredeRidiz|ToolsZoredeRidizMenu", "@ZoredeRidiz", "<", "ToolsCrypt", "ToolsClip",
       "ToolsCatalogs", "ToolsSnippets", "-", ">I&mport|ToolsImportMenu", "@Import", "<",
       ">E&xport|ToolsExportMenu", "ToolsHTML", "UNIXLFonly1", "MacintoshCROnly1", "@Export", "<", "ToolsWord",

@@ -1,6 +1,7 @@
 #include "RichEditPro.h"
 
 #include "BlockLayout.h"
+#include "BlockMarks.h"
 #include "HiddenText.h"
 #include "common/ByteIO.h"
 #include "DocumentStreams.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
+#include <QPainterPath>
 #include <QStyleHints>
 
 #include <cmath>
@@ -144,6 +146,57 @@ protected:
             paintLinks(painter, option->exposedRect, widget);
         if (m_editor->showSpecialSymbols())
             paintSymbols(painter, option->exposedRect, widget);
+        paintWavyMarks(painter, option->exposedRect);
+    }
+
+    // Marked ranges (misspelt words) get a red wave under the text of each
+    // line they cover; only the lines in view are looked at.
+    void paintWavyMarks(QPainter *painter, const QRectF &exposed)
+    {
+        QTextDocument *doc = document();
+        QAbstractTextDocumentLayout *layout = doc->documentLayout();
+        const int firstPos = layout->hitTest(exposed.topLeft(), Qt::FuzzyHit);
+        bool saved = false;
+        for (QTextBlock b = firstPos >= 0 ? doc->findBlock(firstPos) : doc->begin(); b.isValid(); b = b.next()) {
+            const QRectF br = layout->blockBoundingRect(b);
+            if (br.top() > exposed.bottom() || br.isNull())
+                break;
+            if (br.bottom() < exposed.top())
+                continue;
+            const TBlockMarks *marks = TBlockMarks::of(b);
+            if (!marks || marks->wavy.isEmpty())
+                continue;
+            if (!saved) {
+                painter->save();
+                painter->setPen(QPen(QColor(220, 0, 0), 0.8));
+                painter->setBrush(Qt::NoBrush);
+                saved = true;
+            }
+            const auto [firstLine, lastLine] = linesIn(b, br, exposed);
+            for (int li = firstLine; li <= lastLine; ++li) {
+                const TBlockLayout::Line line = TBlockLayout::lineAt(b, li);
+                for (const TBlockMarks::Range &r : marks->wavy) {
+                    const int a = qMax(r.start, line.start());
+                    const int z = qMin(r.start + r.length, line.start() + line.length());
+                    if (a >= z)
+                        continue;
+                    const double y = br.top() + line.y() + line.line.ascent() + qMax(1.5, line.line.descent() * 0.5);
+                    drawWave(painter, br.left() + line.cursorToX(a), br.left() + line.cursorToX(z), y);
+                }
+            }
+        }
+        if (saved)
+            painter->restore();
+    }
+
+    static void drawWave(QPainter *painter, double x1, double x2, double y)
+    {
+        constexpr double step = 2.0, height = 1.5;
+        QPainterPath wave(QPointF(x1, y));
+        bool up = true;
+        for (double x = x1 + step; x < x2 + step; x += step, up = !up)
+            wave.lineTo(QPointF(qMin(x, x2), up ? y - height : y + height));
+        painter->drawPath(wave);
     }
 
     // Detected addresses are underlined in the link colour over the text.
@@ -535,6 +588,14 @@ protected:
         m_goalX = -1;
         const int pos = positionAt(event->pos());
         m_editor->m_pressedLink = pos >= 0 ? m_editor->linkAt(pos) : QString();
+        // A right click beside the selection first puts the caret where it
+        // was made, so that the pop-up menu is about the word clicked.
+        if (event->button() == Qt::RightButton) {
+            const int clicked = document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);
+            const QTextCursor c = textCursor();
+            if (clicked >= 0 && (!c.hasSelection() || clicked < c.selectionStart() || clicked > c.selectionEnd()))
+                m_editor->setSelection(clicked, 0);
+        }
         QGraphicsTextItem::mousePressEvent(event);
         m_editor->noteSelection();
     }
@@ -1428,6 +1489,22 @@ QString TRichEditPro::linkAt(int position) const
         return QString();
     const linkdetect::Link l = linkdetect::at(b.text(), position - b.position());
     return l.length ? b.text().mid(l.start, l.length) : QString();
+}
+
+QList<QPair<int, int>> TRichEditPro::wavyMarks() const
+{
+    QList<QPair<int, int>> out;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        if (const TBlockMarks *marks = TBlockMarks::of(b))
+            for (const TBlockMarks::Range &r : marks->wavy)
+                out << qMakePair(b.position() + r.start, r.length);
+    return out;
+}
+
+QPair<int, int> TRichEditPro::visibleRange() const
+{
+    const QRect shown = viewport()->geometry();
+    return {charFromPos(shown.topLeft()), charFromPos(shown.bottomRight())};
 }
 
 void TRichEditPro::setShowSpecialSymbols(bool show)

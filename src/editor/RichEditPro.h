@@ -198,6 +198,13 @@ public:
     void setWordSelection(bool on) { m_wordSelection = on; }
     bool wordSelection() const { return m_wordSelection; }
 
+    // The wavy underlines the view draws under marked ranges (misspelt
+    // words, TBlockMarks): document positions and lengths. They are never
+    // part of the document.
+    QList<QPair<int, int>> wavyMarks() const;
+    // The first and the last position the control shows.
+    QPair<int, int> visibleRange() const;
+
     // Non-printing symbols painted over the text.
     void setShowSpecialSymbols(bool show);
     bool showSpecialSymbols() const { return m_symbols; }

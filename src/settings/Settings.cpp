@@ -60,6 +60,7 @@ const SettingRow<S> kOptionRows[] = {
     {"Spelling", "IgnoreRomanNumerals", &S::IgnoreRomanNumerals, true},
     {"Spelling", "AutoSuggest", &S::AutoSuggest, true},
     {"Spelling", "IgnoreMarkupLangs", &S::IgnoreMarkupLangs, true},
+    {"Spelling", "MarkMisspellings", &S::MarkMisspellings, true},
 
     {"Mail", "Host", &S::MailHost, ""},
     {"Mail", "Name", &S::MailName, PlaceholderName},

@@ -43,6 +43,8 @@ struct TSettings
 
     // Spelling
     bool SuggestFromUserDict, IgnoreAllCaps, IgnoreMixedDigits, IgnoreRomanNumerals, AutoSuggest, IgnoreMarkupLangs;
+    // Misspelt words underlined while typing (Tools menu)
+    bool MarkMisspellings;
 
     // Mail
     QString MailHost, MailName, MailAddress;

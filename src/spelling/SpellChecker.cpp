@@ -15,34 +15,64 @@ TSpellChecker::~TSpellChecker() = default;
 bool TSpellChecker::open(const spelllanguages::TDictionary &dictionary, const QString &userDictionaryPath,
                          QString *error)
 {
+    openLater(dictionary, userDictionaryPath);
+    QString problem;
+    const bool usable = load(&problem);
+    if (error)
+        *error = problem;
+    return usable && problem.isEmpty();
+}
+
+void TSpellChecker::openLater(const spelllanguages::TDictionary &dictionary, const QString &userDictionaryPath)
+{
     QMutexLocker lock(&m_mutex);
     m_hunspell.reset();
+    m_loaded = false;
+    m_usable = false;
+    m_loadError.clear();
     m_dictionary = dictionary;
-    if (!QFile::exists(dictionary.affPath) || !QFile::exists(dictionary.dicPath)) {
-        if (error)
-            *error = dictionary.dicPath + QStringLiteral("\r\nThe dictionary cannot be read.");
-        return false;
-    }
-    m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(dictionary.affPath).constData(),
-                                            QFile::encodeName(dictionary.dicPath).constData());
-    m_encoding = QByteArray::fromStdString(m_hunspell->get_dict_encoding());
-    if (m_encoding.isEmpty() || !QStringEncoder(m_encoding.constData()).isValid())
-        m_encoding = "UTF-8";
     m_user = TUserDictionary(userDictionaryPath);
-    const bool read = m_user.load(error);
-    for (const QString &w : m_user.words()) {
-        bool ok = false;
-        const std::string bytes = encode(w, &ok);
-        if (ok)
-            m_hunspell->add(bytes);
+}
+
+bool TSpellChecker::load(QString *error)
+{
+    QMutexLocker lock(&m_mutex);
+    return loadLocked(error);
+}
+
+bool TSpellChecker::loadLocked(QString *error) const
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        if (!QFile::exists(m_dictionary.affPath) || !QFile::exists(m_dictionary.dicPath)) {
+            m_loadError = m_dictionary.dicPath + QStringLiteral("\r\nThe dictionary cannot be read.");
+        } else {
+            m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(m_dictionary.affPath).constData(),
+                                                    QFile::encodeName(m_dictionary.dicPath).constData());
+            m_encoding = QByteArray::fromStdString(m_hunspell->get_dict_encoding());
+            if (m_encoding.isEmpty() || !QStringEncoder(m_encoding.constData()).isValid())
+                m_encoding = "UTF-8";
+            m_usable = true;
+            QString reason;
+            if (!m_user.load(&reason))
+                m_loadError = m_user.path() + QStringLiteral("\r\n") + reason;
+            for (const QString &w : m_user.words()) {
+                bool ok = false;
+                const std::string bytes = encode(w, &ok);
+                if (ok)
+                    m_hunspell->add(bytes);
+            }
+        }
     }
-    return read;
+    if (error && !m_loadError.isEmpty())
+        *error = m_loadError;
+    return m_usable;
 }
 
 bool TSpellChecker::isOpen() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_hunspell != nullptr;
+    return loadLocked(nullptr);
 }
 
 spelllanguages::TDictionary TSpellChecker::dictionary() const
@@ -82,7 +112,7 @@ bool TSpellChecker::isCorrect(const QString &word) const
     QMutexLocker lock(&m_mutex);
     if (spellwords::skippedByOptions(word, m_options))
         return true;
-    if (!m_hunspell)
+    if (!loadLocked(nullptr))
         return true;
     const QString form = spellwords::lookupForm(word);
     if (m_user.contains(word) || m_user.contains(form))
@@ -99,7 +129,7 @@ QStringList TSpellChecker::suggest(const QString &word) const
     QMutexLocker lock(&m_mutex);
     QStringList out;
     const QString form = spellwords::lookupForm(word);
-    if (!m_hunspell || form.size() > kMaxWordLength)
+    if (!loadLocked(nullptr) || form.size() > kMaxWordLength)
         return out;
     bool ok = false;
     const std::string bytes = encode(form, &ok);
@@ -118,6 +148,7 @@ QStringList TSpellChecker::suggest(const QString &word) const
 bool TSpellChecker::addToUserDictionary(const QString &word, QString *error)
 {
     QMutexLocker lock(&m_mutex);
+    loadLocked(nullptr);
     if (!m_user.add(word, error))
         return false;
     bool ok = false;
@@ -130,5 +161,6 @@ bool TSpellChecker::addToUserDictionary(const QString &word, QString *error)
 QStringList TSpellChecker::userWords() const
 {
     QMutexLocker lock(&m_mutex);
+    loadLocked(nullptr);
     return m_user.words();
 }

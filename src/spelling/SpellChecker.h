@@ -26,6 +26,13 @@ public:
     // that cannot be read leaves the list empty and is said in error).
     bool open(const spelllanguages::TDictionary &dictionary, const QString &userDictionaryPath,
               QString *error = nullptr);
+    // The same, but the files are read by the first call that needs them,
+    // on whichever thread makes it (a dictionary takes a while to read).
+    void openLater(const spelllanguages::TDictionary &dictionary, const QString &userDictionaryPath);
+    // Reads the files now unless that was done; false when the dictionary
+    // cannot be used, the reason in error (also said for an unreadable
+    // user file, with true).
+    bool load(QString *error = nullptr);
     bool isOpen() const;
     spelllanguages::TDictionary dictionary() const;
 
@@ -47,13 +54,19 @@ public:
     static constexpr int kMaxWordLength = 100;
 
 private:
+    // With the lock held.
+    bool loadLocked(QString *error) const;
     std::string encode(const QString &word, bool *ok) const;
     QString decode(const std::string &bytes) const;
 
     mutable QMutex m_mutex;
-    std::unique_ptr<Hunspell> m_hunspell;
+    // Read on first use, from a const call too.
+    mutable std::unique_ptr<Hunspell> m_hunspell;
+    mutable bool m_loaded = false;
+    mutable QString m_loadError;
+    mutable bool m_usable = false;
     spelllanguages::TDictionary m_dictionary;
-    TUserDictionary m_user;
-    QByteArray m_encoding; // the dictionary's, as Qt names it
+    mutable TUserDictionary m_user;
+    mutable QByteArray m_encoding; // the dictionary's, as Qt names it
     int m_options = 0;
 };

@@ -186,8 +186,8 @@ private slots:
         QVERIFY(action("EditCutCmd")->isEnabled());
         QVERIFY(action("EditCopyCmd")->isEnabled());
         QVERIFY(!action("EditRedoCmd")->isEnabled());
-        // Commands of later work stay in the menus, disabled.
-        QVERIFY(!action("ToolsSpell")->isEnabled());
+        // Commands with nothing behind them stay in the menus, disabled.
+        QVERIFY(!action("InsertObject")->isEnabled());
         QVERIFY(action("FilePrintCmd")->isEnabled());
 
         // The symbol keys and Page Break.

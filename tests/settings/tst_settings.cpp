@@ -97,7 +97,8 @@ void TestSettings::firstStartDefaults_data()
         {"DefaultExt", "s:rtf"}, {"Backup", "i:0"}, {"BackupFolder", "s:"}, {"AutoSaveInterval", "i:0"},
         {"DefaultCatalog", "s:"}, {"AddSignature", "i:1"}, {"SignatureLocation", "s:"}, {"SpellLanguage", "i:1033"},
         {"SuggestFromUserDict", "i:1"}, {"IgnoreAllCaps", "i:1"}, {"IgnoreMixedDigits", "i:1"},
-        {"IgnoreRomanNumerals", "i:1"}, {"AutoSuggest", "i:1"}, {"IgnoreMarkupLangs", "i:1"}, {"Host", "s:"},
+        {"IgnoreRomanNumerals", "i:1"}, {"AutoSuggest", "i:1"}, {"IgnoreMarkupLangs", "i:1"}, {"MarkMisspellings", "i:1"},
+        {"Host", "s:"},
         {"Name", "s:YourName"}, {"ExternalMailer", "i:0"}, {"Enabled", "i:0"}, {"Location", "s:"},
     };
     for (const auto &[name, value] : defaults)
