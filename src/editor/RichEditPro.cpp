@@ -75,6 +75,23 @@ std::pair<int, int> linesIn(const QTextBlock &b, const QRectF &blockRect, const 
     return {first.number, last.number};
 }
 
+// Calls paint(block, rectangle) for each block that meets the exposed area.
+// Past it, or at blocks Qt has not laid out yet (they report an empty
+// rectangle), there is nothing more to paint.
+template<typename Paint>
+void forBlocksInView(QTextDocument *doc, const QRectF &exposed, Paint paint)
+{
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const int firstPos = layout->hitTest(exposed.topLeft(), Qt::FuzzyHit);
+    for (QTextBlock b = firstPos >= 0 ? doc->findBlock(firstPos) : doc->begin(); b.isValid(); b = b.next()) {
+        const QRectF br = layout->blockBoundingRect(b);
+        if (br.top() > exposed.bottom() || br.isNull())
+            break;
+        if (br.bottom() >= exposed.top())
+            paint(b, br);
+    }
+}
+
 } // namespace
 
 // The text item: the document's view inside the scene. It refuses typing into
@@ -153,19 +170,11 @@ protected:
     // line they cover; only the lines in view are looked at.
     void paintWavyMarks(QPainter *painter, const QRectF &exposed)
     {
-        QTextDocument *doc = document();
-        QAbstractTextDocumentLayout *layout = doc->documentLayout();
-        const int firstPos = layout->hitTest(exposed.topLeft(), Qt::FuzzyHit);
         bool saved = false;
-        for (QTextBlock b = firstPos >= 0 ? doc->findBlock(firstPos) : doc->begin(); b.isValid(); b = b.next()) {
-            const QRectF br = layout->blockBoundingRect(b);
-            if (br.top() > exposed.bottom() || br.isNull())
-                break;
-            if (br.bottom() < exposed.top())
-                continue;
+        forBlocksInView(document(), exposed, [&](const QTextBlock &b, const QRectF &br) {
             const TBlockMarks *marks = TBlockMarks::of(b);
             if (!marks || marks->wavy.isEmpty())
-                continue;
+                return;
             if (!saved) {
                 painter->save();
                 painter->setPen(QPen(QColor(220, 0, 0), 0.8));
@@ -184,7 +193,7 @@ protected:
                     drawWave(painter, br.left() + line.cursorToX(a), br.left() + line.cursorToX(z), y);
                 }
             }
-        }
+        });
         if (saved)
             painter->restore();
     }
@@ -202,24 +211,14 @@ protected:
     // Detected addresses are underlined in the link colour over the text.
     void paintLinks(QPainter *painter, const QRectF &exposed, QWidget *widget)
     {
-        QTextDocument *doc = document();
-        QAbstractTextDocumentLayout *layout = doc->documentLayout();
         const QColor ink = (widget ? widget->palette() : QPalette()).color(QPalette::Link);
-        const int firstPos = layout->hitTest(exposed.topLeft(), Qt::FuzzyHit);
         painter->save();
         painter->setPen(QPen(ink, 1));
-        for (QTextBlock b = firstPos >= 0 ? doc->findBlock(firstPos) : doc->begin(); b.isValid(); b = b.next()) {
-            const QRectF br = layout->blockBoundingRect(b);
-            // Past the exposed area, or at blocks Qt has not laid out yet
-            // (they report an empty rectangle): nothing more to paint.
-            if (br.top() > exposed.bottom() || br.isNull())
-                break;
-            if (br.bottom() < exposed.top())
-                continue;
+        forBlocksInView(document(), exposed, [&](const QTextBlock &b, const QRectF &br) {
             // Only the lines in view: a paragraph may hold a megabyte.
             const auto [firstLine, lastLine] = linesIn(b, br, exposed);
             if (firstLine > lastLine)
-                continue;
+                return;
             const int from = TBlockLayout::lineAt(b, firstLine).start();
             const TBlockLayout::Line end = TBlockLayout::lineAt(b, lastLine);
             const int to = end.start() + end.length();
@@ -234,7 +233,7 @@ protected:
                     painter->drawLine(QPointF(br.left() + line.cursorToX(a), y), QPointF(br.left() + line.cursorToX(z), y));
                 }
             }
-        }
+        });
         painter->restore();
     }
 

@@ -95,6 +95,25 @@ class TstSpellCheck : public QObject
         return seen;
     }
 
+    // The window shown and the text typed into its document (a line feed
+    // as Enter); the editor, or null when the window never became active.
+    static TRichEditPro *typedInto(TMainForm &form, const QString &text)
+    {
+        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        form.show();
+        if (!QTest::qWaitForWindowActive(&form))
+            return nullptr;
+        TRichEditPro *e = form.documents()->ActiveDocument()->Editor;
+        e->setFocus();
+        const QStringList lines = text.split('\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i)
+                QTest::keyClick(e, Qt::Key_Return);
+            typeText(e, lines[i]);
+        }
+        return e;
+    }
+
     static QString docText(TMainForm &form)
     {
         return form.documents()->ActiveDocument()->Editor->document()->toPlainText();
@@ -234,17 +253,8 @@ private Q_SLOTS:
         QFETCH(QStringList, messages);
         QFETCH(QString, result);
         TMainForm form;
-        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        TRichEditPro *e = form.documents()->ActiveDocument()->Editor;
-        e->setFocus();
-        const QStringList lines = text.split('\n');
-        for (int i = 0; i < lines.size(); ++i) {
-            if (i)
-                QTest::keyClick(e, Qt::Key_Return);
-            typeText(e, lines[i]);
-        }
+        TRichEditPro *e = typedInto(form, text);
+        QVERIFY(e);
         QCOMPARE(docText(form), text);
         Seen all;
         for (int run = 0; run < runs; ++run) {
@@ -267,12 +277,7 @@ private Q_SLOTS:
     void addToDictionary()
     {
         TMainForm form;
-        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        TRichEditPro *e = form.documents()->ActiveDocument()->Editor;
-        e->setFocus();
-        typeText(e, QString::fromUtf8("Quillorax and Zürichx"));
+        QVERIFY(typedInto(form, QString::fromUtf8("Quillorax and Zürichx")));
         const QString file = form.settings().DataFolderBase + "Spelling/en_US.txt";
         QFile::remove(file);
         Seen seen = answer({{"Quillorax", "btnAdd"}, {QString::fromUtf8("Zürichx"), "btnAdd"}},
@@ -304,13 +309,9 @@ private Q_SLOTS:
         QFETCH(QString, chosen);
         QFETCH(QString, result);
         TMainForm form;
-        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
         form.settings().AutoSuggest = autoSuggest;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        TRichEditPro *e = form.documents()->ActiveDocument()->Editor;
-        e->setFocus();
-        typeText(e, "Say helo there.");
+        TRichEditPro *e = typedInto(form, "Say helo there.");
+        QVERIFY(e);
         e->setSelection(0, 0);
         QMenu *popup = form.documentPopup();
         const int fixed = int(popup->actions().size());
@@ -355,14 +356,10 @@ private Q_SLOTS:
     void wavyUnderlineWhileTyping()
     {
         TMainForm form;
-        form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
         QVERIFY(form.settings().MarkMisspellings);
+        TRichEditPro *e = typedInto(form, "A speling mistake and anothr one");
+        QVERIFY(e);
         TDockableForm *doc = form.documents()->ActiveDocument();
-        TRichEditPro *e = doc->Editor;
-        e->setFocus();
-        typeText(e, "A speling mistake and anothr one");
         using Marks = QList<QPair<int, int>>;
         QTRY_COMPARE(e->wavyMarks(), (Marks{{2, 7}, {22, 6}}));
 
