@@ -1,6 +1,7 @@
 """Shared helpers for the benchmark scripts: timing of whole commands and the
 inputs generated from the shared benchmark data, never kept in the repository."""
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -9,6 +10,18 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHARED = os.path.join(ROOT, '..', 'shared', 'bench-data')
 QUILLORA = os.environ.get('QUILLORA_BIN', os.path.join(ROOT, 'build', 'bin', 'quillora'))
+
+
+def licence_texts_words(pattern):
+    """The words of the licence texts every Debian system has, in file order."""
+    words = []
+    root = '/usr/share/common-licenses'
+    for name in sorted(os.listdir(root)):
+        path = os.path.join(root, name)
+        if os.path.isfile(path):
+            with open(path, encoding='utf-8', errors='replace') as f:
+                words += re.findall(pattern, f.read())
+    return words
 
 
 def scratch(name):

@@ -19,7 +19,7 @@ import re
 import subprocess
 import sys
 
-from common import QUILLORA, SHARED, generated_rtf, scratch
+from common import QUILLORA, SHARED, generated_rtf, licence_texts_words, scratch
 
 keys = sys.argv[1] if len(sys.argv) > 1 else '60'
 only = sys.argv[2] if len(sys.argv) > 2 else ''
@@ -28,13 +28,7 @@ inputs = scratch('inputs')
 
 
 def licence_words(seed):
-    words = []
-    root = '/usr/share/common-licenses'
-    for name in sorted(os.listdir(root)):
-        path = os.path.join(root, name)
-        if os.path.isfile(path):
-            with open(path, encoding='utf-8', errors='replace') as f:
-                words += re.findall(r"[A-Za-z][A-Za-z'-]*[.,;:]?|[0-9]+", f.read())
+    words = licence_texts_words(r"[A-Za-z][A-Za-z'-]*[.,;:]?|[0-9]+")
     rng = random.Random(seed)
     start = rng.randrange(len(words))
     i = start

@@ -5,8 +5,14 @@
 //       opens FILE, pastes CLIP (RTF or text, by its name) in its middle and
 //       times the paste, the undo and the redo, each until repainted; then
 //       the keys as above.
+//   quillora_typing_bench --spell LOCALE FILE [keys]
+//       the same keys with misspelt words underlined as the program does
+//       (the marking's worker running, a pause every ten keys for it).
 #include "common/ByteIO.h"
 #include "editor/RichEditPro.h"
+#include "spelling/SpellChecker.h"
+#include "spelling/SpellLanguages.h"
+#include "spelling/SpellMarker.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -15,7 +21,11 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTemporaryDir>
 #include <QTextDocument>
+#include <QThread>
+
+#include <memory>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,9 +64,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const bool paste = argc > 1 && std::strcmp(argv[1], "--paste") == 0;
-    const int first = paste ? 3 : 1;
+    const bool spell = argc > 1 && std::strcmp(argv[1], "--spell") == 0;
+    const int first = paste || spell ? 3 : 1;
     if (argc <= first) {
-        std::fprintf(stderr, "usage: quillora_typing_bench [--paste CLIP] FILE [keys]\n");
+        std::fprintf(stderr, "usage: quillora_typing_bench [--paste CLIP | --spell LOCALE] FILE [keys]\n");
         return 2;
     }
     const int keys = argc > first + 1 ? std::atoi(argv[first + 1]) : 60;
@@ -73,6 +84,38 @@ int main(int argc, char **argv)
     edit.viewport()->repaint();
     std::printf("opened in %.0f ms (%s layout)\n", loading.nsecsElapsed() / 1e6,
                 edit.document()->documentLayout()->metaObject()->className());
+
+    QTemporaryDir userWords;
+    std::unique_ptr<TSpellMarker> marker;
+    auto waitForMarker = [&](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms && !(marker && marker->isIdle())) {
+            app.processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(2);
+        }
+    };
+    if (spell) {
+        auto checker = std::make_shared<TSpellChecker>();
+        for (const auto &d : spelllanguages::installedDictionaries())
+            if (d.locale == QString::fromLocal8Bit(argv[2]))
+                checker->openLater(d, userWords.filePath(QStringLiteral("words.txt")));
+        if (!checker->load()) {
+            std::fprintf(stderr, "no dictionary for %s\n", argv[2]);
+            return 1;
+        }
+        marker = std::make_unique<TSpellMarker>(edit.document());
+        marker->visibleRange = [&edit] { return edit.visibleRange(); };
+        QObject::connect(marker.get(), &TSpellMarker::marksChanged, edit.viewport(), qOverload<>(&QWidget::update));
+        marker->setChecker(checker, true);
+        // Until the part in view is marked (the rest goes on meanwhile).
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000 && edit.wavyMarks().isEmpty())
+            app.processEvents(QEventLoop::AllEvents, 5);
+        std::printf("first marks after %.0f ms, %lld marks\n", t.nsecsElapsed() / 1e6,
+                    static_cast<long long>(edit.wavyMarks().size()));
+    }
 
     if (paste) {
         QByteArray clip;
@@ -105,7 +148,11 @@ int main(int argc, char **argv)
         edit.setSelection(at, 0);
         app.processEvents();
         QList<double> ms;
+        if (spell)
+            waitForMarker(TSpellMarker::kPauseMs * 3);
         for (int i = 0; i < keys; ++i) {
+            if (spell && i % 10 == 9)
+                waitForMarker(TSpellMarker::kPauseMs * 2);
             ms << timed(app, edit, [&] {
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
                 QApplication::sendEvent(edit.viewport(), &press);
