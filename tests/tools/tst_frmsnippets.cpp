@@ -538,10 +538,10 @@ void TestFrmSnippets::droppingASnippetOntoADocument_data()
     QTest::addColumn<QString>("text"); // the document afterwards
     QTest::addColumn<int>("caret");
 
-    QTest::newRow("plain, onto a floating document") << true << true << "Hi\r\nthere" << "abcHi\r\ntheredef" << 11;
+    QTest::newRow("plain, onto a floating document") << true << true << "Hi\r\nthere" << "abcdefHi\r\nthere" << 14;
     // The rich text is a bold "X" as the editor writes it, with its paragraph end.
     QTest::newRow("rich, onto a document in the tab strip")
-        << false << false << boldRtf(QStringLiteral("X")) << "abcX\r\ndef" << 5;
+        << false << false << boldRtf(QStringLiteral("X")) << "abcdefX" << 7;
 }
 
 void TestFrmSnippets::droppingASnippetOntoADocument()
@@ -557,7 +557,8 @@ void TestFrmSnippets::droppingASnippetOntoADocument()
                   + "\" />\r\n  </folder>\r\n</library>\r\n");
 
     // The target: "abcdef" typed, the place between "c" and "d" noted, the
-    // caret left at the end.
+    // caret left at the end: the snippet goes in at the caret, as Insert puts
+    // it, not where it is let go.
     TDocumentSet *docs = m_form->documents();
     TDockableForm *target = docs->ActiveDocument();
     target->Editor->setFocus();
@@ -606,7 +607,7 @@ void TestFrmSnippets::droppingASnippetOntoADocument()
     QVERIFY(nodeNamed(QStringLiteral("Sig")).isValid());
     if (!plain) {
         QTextCursor c(target->Editor->document());
-        c.setPosition(4);
+        c.setPosition(7); // after the "X"
         QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
     }
 }

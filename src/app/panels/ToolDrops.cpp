@@ -67,13 +67,7 @@ void TToolDrops::dropInto(TDockableForm *document, QDropEvent *event, const Sour
     event->setDropAction(Qt::CopyAction);
     event->accept();
     m_documents->ActivateDocument(int(m_documents->DocumentList().indexOf(document)));
-    TRichEditPro *editor = document->Editor;
-    // Let go inside the selection, the item goes around it as Insert would
-    // put it; anywhere else the caret moves there first.
-    const int at = editor->charFromPos(event->position().toPoint() + editor->viewport()->pos());
-    const int start = editor->selStart();
-    const int length = editor->selLength();
-    if (length == 0 || at < start || at > start + length)
-        editor->setSelection(at, 0);
+    // The item goes in exactly as the tool's own Insert puts it: at the
+    // document's caret, around its selection, wherever it was let go.
     source.drop(event->mimeData());
 }
