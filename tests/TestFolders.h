@@ -32,3 +32,17 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// The value of one setting in the INI file's bytes: "name=value" in "[key]";
+// "<missing>" when the file has none.
+inline QString iniValue(const QByteArray &ini, const QString &key, const QString &name)
+{
+    QString section;
+    for (const QString &line : QString::fromUtf8(ini).split(u'\n')) {
+        if (line.startsWith(u'[') && line.endsWith(u']'))
+            section = line.mid(1, line.size() - 2);
+        else if (section == key && line.startsWith(name + u'='))
+            return line.mid(name.size() + 1);
+    }
+    return QStringLiteral("<missing>");
+}

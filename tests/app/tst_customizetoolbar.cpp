@@ -17,18 +17,6 @@
 
 namespace {
 
-QString iniValue(const QByteArray &ini, const QString &key, const QString &name)
-{
-    QString section;
-    for (const QString &line : QString::fromUtf8(ini).split(u'\n')) {
-        if (line.startsWith(u'[') && line.endsWith(u']'))
-            section = line.mid(1, line.size() - 2);
-        else if (section == key && line.startsWith(name + u'='))
-            return line.mid(name.size() + 1);
-    }
-    return QStringLiteral("<missing>");
-}
-
 QToolBar *formatBar(TMainForm &form) { return form.actions()->toolbars().at(1); }
 
 QList<bool> shownItems(QToolBar *bar)

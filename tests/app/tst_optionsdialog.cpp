@@ -36,19 +36,6 @@
 
 namespace {
 
-// The value of one setting in the INI file's bytes: "name=value" in "[key]".
-QString iniValue(const QByteArray &ini, const QString &key, const QString &name)
-{
-    QString section;
-    for (const QString &line : QString::fromUtf8(ini).split(u'\n')) {
-        if (line.startsWith(u'[') && line.endsWith(u']'))
-            section = line.mid(1, line.size() - 2);
-        else if (section == key && line.startsWith(name + u'='))
-            return line.mid(name.size() + 1);
-    }
-    return QStringLiteral("<missing>");
-}
-
 // The node of a page clicked in the tree, as the user chooses a page.
 void choosePage(TPagesDlg *dialog, const QString &node)
 {
