@@ -414,9 +414,14 @@ void TDocumentFiles::finishConversions()
     waitUntil([this] { return !m_conversions->isBusy(); }, [this] { m_conversions->cancelAll(); });
 }
 
+QStringList TDocumentFiles::chooseFilesToOpen()
+{
+    return ui.openFiles(QString(), kOpenFilter, &m_openFilter, true);
+}
+
 void TDocumentFiles::Open()
 {
-    const QStringList files = ui.openFiles(QString(), kOpenFilter, &m_openFilter, true);
+    const QStringList files = chooseFilesToOpen();
     for (const QString &file : files)
         OpenDocument(file, filerules::formatForOpenFilter(m_openFilter, file));
     if (m_window->isMinimized())

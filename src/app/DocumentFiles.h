@@ -53,6 +53,10 @@ public:
                       const std::optional<textfile::Format> &textFormat = {}, textfile::Format *writtenAs = nullptr,
                       const Saved &saved = {}, bool wait = false);
 
+    // The open dialog as Open shows it (several files); empty when cancelled.
+    // Other windows that take files from the user use it too.
+    QStringList chooseFilesToOpen();
+
     // The commands. With `wait`, a save to a Word document is waited for.
     void Open();
     bool Save(TDockableForm *document, bool wait = false);

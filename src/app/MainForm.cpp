@@ -4,6 +4,7 @@
 #include "settings/DataFolders.h"
 
 #include "app/docking/DockableForm.h"
+#include "app/panels/CatalogTool.h"
 #include "app/panels/ClipTool.h"
 #include "app/panels/SidePanels.h"
 #include "app/panels/SnippetsTool.h"
@@ -109,6 +110,7 @@ TMainForm::TMainForm(QWidget *parent)
     };
     connect(m_documents, &TDocumentSet::emptied, this, [this](TDockableForm *doc) { doc->initDocument(m_settings); });
     m_files = new TDocumentFiles(m_documents, m_settings, this);
+    catalogtool::registerWith(m_sidePanels, m_documents, m_files, m_settings);
     m_autosave = new TAutosaveControl(m_documents, datafolders::autosaveFolder(), this);
     m_highlighting = new THighlighting(m_settings, this);
     m_highlighting->report = [this](const QString &message) {

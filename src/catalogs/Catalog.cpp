@@ -1,6 +1,7 @@
 #include "Catalog.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -74,6 +75,12 @@ std::unique_ptr<TXmlElement> TCatalog::newLink(const TCatalogLink &link)
     auto element = std::make_unique<TXmlElement>(QStringLiteral("link"));
     setLink(element.get(), link);
     return element;
+}
+
+QString TCatalog::folderLinkName(const QString &path)
+{
+    const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
+    return name.isEmpty() ? path : name;
 }
 
 std::unique_ptr<TXmlElement> TCatalog::newFolder(const QString &name)

@@ -42,6 +42,9 @@ public:
     // when they are not empty.
     static void setLink(TXmlElement *element, const TCatalogLink &link);
     static std::unique_ptr<TXmlElement> newLink(const TCatalogLink &link);
+    // The name a link to a chosen folder gets: its last path component, the
+    // whole path for a root.
+    static QString folderLinkName(const QString &path);
     static std::unique_ptr<TXmlElement> newFolder(const QString &name = QStringLiteral("Untitled"));
 
     // Where a new folder or link goes: into the selected folder, beside the

@@ -1,0 +1,65 @@
+#include "CatalogTool.h"
+
+#include "SidePanels.h"
+#include "ToolDrops.h"
+#include "ToolWindow.h"
+#include "app/DocumentFiles.h"
+#include "app/DocumentSet.h"
+#include "app/docking/DockableForm.h"
+#include "documents/DocumentFormat.h"
+#include "settings/Settings.h"
+#include "tools/FrmCatalog.h"
+
+#include <QDesktopServices>
+#include <QModelIndex>
+#include <QUrl>
+
+namespace catalogtool {
+
+void registerWith(TSidePanels *panels, TDocumentSet *documents, TDocumentFiles *files, TSettings &settings)
+{
+    panels->setFactory(ToolId::Catalog, [panels, documents, files, &settings](TToolWindow *frame) -> QWidget * {
+        auto *window = new TfrmCatalog(settings.CatalogsFolder, settings.DefaultCatalog, frame);
+        window->setDockHandler([panels, frame] { panels->dockOrFloat(frame); }, settings.DockCatalog);
+        window->openDocuments = [documents] {
+            QList<QPair<QString, QString>> list;
+            for (TDockableForm *doc : documents->DocumentList())
+                if (doc->hasFile())
+                    list.append({doc->ShortName(), doc->Path()});
+            return list;
+        };
+        window->chooseFiles = [files] { return files->chooseFilesToOpen(); };
+        QObject::connect(window, &TfrmCatalog::openRequested, files,
+                         [files](const QString &path) { files->OpenDocument(path, FormatFromExtension(path)); });
+        QObject::connect(window, &TfrmCatalog::executeRequested, window,
+                         [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+        QObject::connect(window, &TfrmCatalog::exploreRequested, window,
+                         [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+        QObject::connect(window, &TfrmCatalog::closeRequested, frame, &QWidget::close);
+        // Before the frame lets the window go.
+        QObject::connect(frame, &TToolWindow::closed, window, [window, &settings] {
+            window->saveCatalog();
+            settings.DefaultCatalog = window->currentCatalogName();
+        });
+        frame->setFocusProxy(window);
+        return window;
+    });
+
+    // A catalog entry dropped onto a document opens it, as Open does.
+    auto catalogWindow = [panels]() -> TfrmCatalog * {
+        TToolWindow *frame = panels->toolWindow(ToolId::Catalog);
+        return frame ? frame->findChild<TfrmCatalog *>() : nullptr;
+    };
+    TToolDrops::of(documents)->addSource({
+        [catalogWindow](const QMimeData *data) {
+            TfrmCatalog *window = catalogWindow();
+            return window && window->draggedOpenable(data).isValid();
+        },
+        [catalogWindow](const QMimeData *data) {
+            if (TfrmCatalog *window = catalogWindow())
+                window->openNode(window->draggedOpenable(data));
+        },
+    });
+}
+
+} // namespace catalogtool
