@@ -40,6 +40,9 @@ TfrmEditLink::TfrmEditLink(const TCatalogLink &link, bool adding, QWidget *paren
     m_mask->setEditable(true);
     m_mask->addItems({QStringLiteral("*.*"), QStringLiteral("*.txt"), QStringLiteral("*.rtf"), QStringLiteral("*.doc"),
                       QStringLiteral("*.etf"), QStringLiteral("*.txt;*.rtf;*.doc;*.etf")});
+    // A typed mask stays as typed: "*.txt;*.rtf" must not grow into the
+    // longer entry of the list that starts the same way.
+    m_mask->setCompleter(nullptr);
     m_mask->setEditText(link.mask.isEmpty() ? QStringLiteral("*.*") : link.mask);
     m_action = new QComboBox(this);
     m_action->setObjectName(QStringLiteral("cmbAction"));

@@ -15,6 +15,7 @@
 #include "settings/SettingsStore.h"
 #include "tools/CatalogTree.h"
 #include "tools/FrmCatalog.h"
+#include "tools/FrmEditLink.h"
 #include "TestFolders.h"
 #include "UserActions.h"
 
@@ -22,7 +23,10 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -47,6 +51,45 @@ ModalScript::Step answerMessage(QString *seen, QMessageBox::StandardButton butto
         QVERIFY(box);
         *seen = box->text();
         QTest::mouseClick(box->button(button), Qt::LeftButton);
+    };
+}
+
+ModalScript::Step fillLinkDialog(const QString &title, const QString &name, const QString &location, bool folder,
+                                 const QString &mask, int actionKey)
+{
+    return [=](QWidget *modal) {
+        auto *dialog = qobject_cast<TfrmEditLink *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), title);
+        auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOK"));
+        QLineEdit *nameEdit = dialog->nameEdit();
+        QLineEdit *locationEdit = dialog->locationEdit();
+        nameEdit->setFocus();
+        QTest::keyClick(nameEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(nameEdit, Qt::Key_Delete);
+        QVERIFY(!ok->isEnabled()); // no name
+        QTest::keyClicks(nameEdit, name);
+        locationEdit->setFocus();
+        QTest::keyClick(locationEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(locationEdit, Qt::Key_Delete);
+        QVERIFY(!ok->isEnabled()); // no location
+        QTest::keyClicks(locationEdit, location);
+        QVERIFY(ok->isEnabled());
+        auto *kind = dialog->findChild<QRadioButton *>(folder ? QStringLiteral("radFolder") : QStringLiteral("radFile"));
+        QTest::mouseClick(kind, Qt::LeftButton, {}, QPoint(5, kind->height() / 2));
+        auto *maskBox = dialog->findChild<QComboBox *>(QStringLiteral("cmbMask"));
+        QCOMPARE(maskBox->isEnabled(), folder);
+        if (folder && !mask.isEmpty()) {
+            maskBox->setFocus();
+            QTest::keyClick(maskBox->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(maskBox->lineEdit(), mask);
+        }
+        if (actionKey) {
+            auto *action = dialog->findChild<QComboBox *>(QStringLiteral("cmbAction"));
+            action->setFocus();
+            QTest::keyClick(action, Qt::Key(actionKey));
+        }
+        QTest::mouseClick(ok, Qt::LeftButton);
     };
 }
 
@@ -92,11 +135,18 @@ private Q_SLOTS:
     void escapeClosesTheWindow();
     void aDamagedCatalogIsLeftByteForByte();
     void inASidePanel();
+    void theLinkDialogStoresWhatWasTyped_data();
+    void theLinkDialogStoresWhatWasTyped();
+    void editLinkWritesTheLinkAgain();
+    void doubleClickFollowsTheDefaultAction_data();
+    void doubleClickFollowsTheDefaultAction();
+    void droppingAFileEntryOntoADocumentOpensIt();
 
 private:
     TfrmCatalog *openCatalog();
     QModelIndex nodeNamed(const QString &name, const QModelIndex &parent = {});
     void clickNode(const QModelIndex &index, Qt::MouseButton button = Qt::LeftButton);
+    void doubleClickNode(const QModelIndex &index);
     QMenu *contextMenuAt(const QModelIndex &index);
     bool expandNode(const QModelIndex &index);
     QStringList captionsBelow(const QModelIndex &index);
@@ -107,6 +157,7 @@ private:
     TfrmCatalog *m_catalog = nullptr;
     QString m_folder; // the catalogs folder
     QString m_files;  // files the links point at
+    QString m_opened; // what the desktop's opener was given, one line a call
 };
 
 void TestFrmCatalog::initTestCase()
@@ -115,6 +166,14 @@ void TestFrmCatalog::initTestCase()
     // Where a desktop session finds its icon themes; the offscreen platform
     // names none.
     QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
+    // The desktop's opener (xdg-open, which QDesktopServices runs) replaced
+    // by one that writes down what it was given.
+    const QString bin = m_dir.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    m_opened = m_dir.filePath(QStringLiteral("opened.txt"));
+    writeFile(bin + QStringLiteral("/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + m_opened.toUtf8() + "\"\n");
+    QFile::setPermissions(bin + QStringLiteral("/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(bin) + ':' + qgetenv("PATH"));
 }
 
 void TestFrmCatalog::init()
@@ -186,6 +245,20 @@ void TestFrmCatalog::clickNode(const QModelIndex &index, Qt::MouseButton button)
     TCatalogTree *tree = m_catalog->tree();
     tree->scrollTo(index);
     QTest::mouseClick(tree->viewport(), button, {}, tree->visualRect(index).center());
+}
+
+// A double click as the window system delivers it: press and release, then
+// the second press as a double click, then its release.
+void TestFrmCatalog::doubleClickNode(const QModelIndex &index)
+{
+    QWidget *viewport = m_catalog->tree()->viewport();
+    m_catalog->tree()->scrollTo(index);
+    const QPoint at = m_catalog->tree()->visualRect(index).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &twice);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
 }
 
 QMenu *TestFrmCatalog::contextMenuAt(const QModelIndex &index)
@@ -314,8 +387,7 @@ void TestFrmCatalog::aMissingPathWarnsAndOffersNothingToRun()
     QVERIFY(seen.contains(QStringLiteral("Edit Link...")));
     menu->close();
     // A double click has nothing to run.
-    QTest::mouseDClick(m_catalog->tree()->viewport(), Qt::LeftButton, {},
-                       m_catalog->tree()->visualRect(nodeNamed(QStringLiteral("Gone"))).center());
+    doubleClickNode(nodeNamed(QStringLiteral("Gone")));
 }
 
 void TestFrmCatalog::masksFilterEveryLevelOfABrowsedFolder()
@@ -619,6 +691,159 @@ void TestFrmCatalog::inASidePanel()
     const QModelIndex all = nodeNamed(QStringLiteral("All"));
     QVERIFY(expandNode(all));
     QCOMPARE(captionsBelow(all), QStringList{"one.txt"});
+}
+
+void TestFrmCatalog::theLinkDialogStoresWhatWasTyped_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<int>("actionKey"); // a key pressed in the action list, 0 for none
+    QTest::addColumn<QByteArray>("attributes"); // after name and src
+    QTest::newRow("folder, two masks, open") << true << "*.txt;*.rtf" << int(Qt::Key_Up)
+                                             << QByteArray(" mask=\"*.txt;*.rtf\" action=\"open\"");
+    QTest::newRow("folder, every file, execute") << true << "*.*" << 0 << QByteArray(" action=\"execute\"");
+    QTest::newRow("file: no mask") << false << "" << int(Qt::Key_Up) << QByteArray(" action=\"open\"");
+}
+
+void TestFrmCatalog::theLinkDialogStoresWhatWasTyped()
+{
+    QFETCH(bool, folder);
+    QFETCH(QString, mask);
+    QFETCH(int, actionKey);
+    QFETCH(QByteArray, attributes);
+    writeFile(m_files + QStringLiteral("/a.txt"), "a");
+    writeFile(m_folder + QStringLiteral("Work.xml"), "<folder name=\"Group\" />\r\n");
+    QVERIFY(openCatalog());
+    const QString location = folder ? m_files : m_files + QStringLiteral("/a.txt");
+    QMenu *menu = contextMenuAt(nodeNamed(QStringLiteral("Group")));
+    QVERIFY(menu);
+    QMenu *newMenu = clickMenuEntry(menu, QStringLiteral("New"));
+    QVERIFY(newMenu);
+    QMenu *linkMenu = clickMenuEntry(newMenu, QStringLiteral("Link"));
+    QVERIFY(linkMenu);
+    ModalScript script({fillLinkDialog(QStringLiteral("Add Link"), QStringLiteral("Sources & more"), location, folder,
+                                       mask, actionKey)});
+    clickMenuEntry(linkMenu, QStringLiteral("Advanced..."));
+    QVERIFY(script.finish());
+    const QModelIndex added = nodeNamed(QStringLiteral("Sources & more"));
+    QVERIFY(added.isValid());
+    QCOMPARE(m_catalog->tree()->currentIndex(), added);
+    QCOMPARE(added.parent(), nodeNamed(QStringLiteral("Group")));
+    closeCatalog();
+    QCOMPARE(fileBytes(m_folder + QStringLiteral("Work.xml")),
+             QByteArray("<folder name=\"Group\">\r\n  <link name=\"Sources &amp; more\" src=\"") + location.toUtf8() + "\""
+                 + attributes + " />\r\n</folder>\r\n");
+}
+
+void TestFrmCatalog::editLinkWritesTheLinkAgain()
+{
+    writeFile(m_files + QStringLiteral("/a.txt"), "a");
+    writeFile(m_folder + QStringLiteral("Work.xml"),
+              "<link action=\"open\" src=\"" + m_files.toUtf8() + "\" mask=\"*.etf\" name=\"Old\" extra=\"x\" />\r\n");
+    QVERIFY(openCatalog());
+    QMenu *menu = contextMenuAt(nodeNamed(QStringLiteral("Old")));
+    QVERIFY(menu);
+    // The dialog starts with what the link holds (a folder, its mask, its
+    // action); then the user makes it a link to a file.
+    const ModalScript::Step fillIn = fillLinkDialog(QStringLiteral("Edit Link"), QStringLiteral("New"),
+                                                    m_files + QStringLiteral("/a.txt"), false, QString(), 0);
+    ModalScript fill({[fillIn](QWidget *modal) {
+        auto *dialog = qobject_cast<TfrmEditLink *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->nameEdit()->text(), QStringLiteral("Old"));
+        QVERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("radFolder"))->isChecked());
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("cmbMask"))->currentText(), QStringLiteral("*.etf"));
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("cmbAction"))->currentIndex(), 0);
+        fillIn(modal);
+    }});
+    clickMenuEntry(menu, QStringLiteral("Edit Link..."));
+    QVERIFY(fill.finish());
+    QVERIFY(nodeNamed(QStringLiteral("New")).isValid());
+    // A file now: nothing to expand.
+    QCOMPARE(m_catalog->model()->rowCount(nodeNamed(QStringLiteral("New"))), 0);
+    closeCatalog();
+    QCOMPARE(fileBytes(m_folder + QStringLiteral("Work.xml")),
+             QByteArray("<link name=\"New\" src=\"") + m_files.toUtf8() + "/a.txt\" action=\"open\" />\r\n");
+}
+
+void TestFrmCatalog::doubleClickFollowsTheDefaultAction_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<bool>("opensInQuillora");
+    QTest::newRow("open") << "open" << false << true;
+    QTest::newRow("open, Enter") << "open" << true << true;
+    QTest::newRow("execute") << "execute" << false << false;
+    QTest::newRow("none") << "" << false << false;
+    QTest::newRow("none, Enter") << "" << true << false;
+}
+
+void TestFrmCatalog::doubleClickFollowsTheDefaultAction()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, byEnter);
+    QFETCH(bool, opensInQuillora);
+    const QString file = m_files + QStringLiteral("/letter.txt");
+    writeFile(file, "Dear Ann");
+    QFile::remove(m_opened);
+    QByteArray xml = "<link name=\"Letter\" src=\"" + file.toUtf8() + "\"";
+    if (!action.isEmpty())
+        xml += " action=\"" + action.toUtf8() + "\"";
+    writeFile(m_folder + QStringLiteral("Work.xml"), xml + " />\r\n");
+    QVERIFY(openCatalog());
+    const QModelIndex letter = nodeNamed(QStringLiteral("Letter"));
+    if (byEnter) {
+        clickNode(letter);
+        QTest::keyClick(m_catalog->tree(), Qt::Key_Return);
+    } else {
+        doubleClickNode(letter);
+    }
+    TDocumentSet *docs = m_form->documents();
+    if (opensInQuillora) {
+        QTRY_COMPARE(docs->ActiveDocument()->Path(), file);
+        QCOMPARE(docs->ActiveDocument()->Editor->text(), QStringLiteral("Dear Ann"));
+        QVERIFY(!QFile::exists(m_opened));
+    } else {
+        // Handed to the desktop's opener, which got the file's URL.
+        QTRY_COMPARE(fileBytes(m_opened), QUrl::fromLocalFile(file).toString().toUtf8() + '\n');
+        QVERIFY(docs->ActiveDocument()->Path() != file);
+    }
+}
+
+void TestFrmCatalog::droppingAFileEntryOntoADocumentOpensIt()
+{
+    const QString file = m_files + QStringLiteral("/dropped.txt");
+    writeFile(file, "Dropped text");
+    writeFile(m_folder + QStringLiteral("Work.xml"),
+              "<folder name=\"Group\" />\r\n<link name=\"Dropped\" src=\"" + file.toUtf8() + "\" />\r\n");
+    QVERIFY(openCatalog());
+    TDocumentSet *docs = m_form->documents();
+    TDockableForm *target = docs->ActiveDocument();
+    QWidget *viewport = target->Editor->viewport();
+    const QPoint at = viewport->rect().center();
+    // A catalog folder has nothing to open: refused.
+    std::unique_ptr<QMimeData> folder(m_catalog->model()->mimeData({nodeNamed(QStringLiteral("Group"))}));
+    QDragEnterEvent folderEnter(at, Qt::CopyAction, folder.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &folderEnter);
+    QDragMoveEvent folderMove(at, Qt::CopyAction, folder.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &folderMove);
+    QVERIFY(!folderMove.isAccepted());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+    std::unique_ptr<QMimeData> link(m_catalog->model()->mimeData({nodeNamed(QStringLiteral("Dropped"))}));
+    QDragEnterEvent enter(at, Qt::CopyAction, link.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, link.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, link.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_COMPARE(docs->ActiveDocument()->Path(), file);
+    QCOMPARE(docs->ActiveDocument()->Editor->text(), QStringLiteral("Dropped text"));
+    // The link stays in the catalog.
+    QVERIFY(nodeNamed(QStringLiteral("Dropped")).isValid());
 }
 
 QTEST_MAIN(TestFrmCatalog)

@@ -12,9 +12,25 @@
 
 #include <QDesktopServices>
 #include <QModelIndex>
+#include <QProcess>
 #include <QUrl>
 
 namespace catalogtool {
+
+namespace {
+
+// The desktop's own handling of a file or folder: its application, its file
+// manager. A platform without an opener of its own (the offscreen and
+// minimal platforms) still has the freedesktop one that Qt would have run.
+bool openOnDesktop(const QString &path)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (QDesktopServices::openUrl(url))
+        return true;
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+}
+
+} // namespace
 
 void registerWith(TSidePanels *panels, TDocumentSet *documents, TDocumentFiles *files, TSettings &settings)
 {
@@ -31,10 +47,14 @@ void registerWith(TSidePanels *panels, TDocumentSet *documents, TDocumentFiles *
         window->chooseFiles = [files] { return files->chooseFilesToOpen(); };
         QObject::connect(window, &TfrmCatalog::openRequested, files,
                          [files](const QString &path) { files->OpenDocument(path, FormatFromExtension(path)); });
-        QObject::connect(window, &TfrmCatalog::executeRequested, window,
-                         [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
-        QObject::connect(window, &TfrmCatalog::exploreRequested, window,
-                         [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+        QObject::connect(window, &TfrmCatalog::executeRequested, window, [window](const QString &path) {
+            if (!openOnDesktop(path))
+                window->report(QStringLiteral("%1\r\nNo application is set to open this file.").arg(path));
+        });
+        QObject::connect(window, &TfrmCatalog::exploreRequested, window, [window](const QString &path) {
+            if (!openOnDesktop(path))
+                window->report(QStringLiteral("%1\r\nNo file manager is set to show this folder.").arg(path));
+        });
         QObject::connect(window, &TfrmCatalog::closeRequested, frame, &QWidget::close);
         // Before the frame lets the window go.
         QObject::connect(frame, &TToolWindow::closed, window, [window, &settings] {
