@@ -17,7 +17,7 @@ runtime_packages=(
   libcurl4-openssl-dev fonts-liberation2 breeze-icon-theme
 )
 test_packages=(
-  xvfb xauth poppler-utils python3-aiosmtpd imagemagick libreoffice-writer-nogui
+  xvfb xauth dbus-daemon poppler-utils python3-aiosmtpd imagemagick libreoffice-writer-nogui
   hunspell-de-de hunspell
   desktop-file-utils appstream dpkg-dev
 )

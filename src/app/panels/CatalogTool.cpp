@@ -8,7 +8,10 @@
 #include "app/docking/DockableForm.h"
 #include "documents/DocumentFormat.h"
 #include "settings/Settings.h"
+#include "catalogs/FileManagerCall.h"
 #include "tools/FrmCatalog.h"
+#include "tools/FrmFileProperties.h"
+#include "tools/ToolSideBar.h"
 
 #include <QDesktopServices>
 #include <QModelIndex>
@@ -54,6 +57,15 @@ void registerWith(TSidePanels *panels, TDocumentSet *documents, TDocumentFiles *
         QObject::connect(window, &TfrmCatalog::exploreRequested, window, [window](const QString &path) {
             if (!openOnDesktop(path))
                 window->report(QStringLiteral("%1\r\nNo file manager is set to show this folder.").arg(path));
+        });
+        // The file manager's own properties window; ours when none answers.
+        auto *fileManager = new TFileManagerCall(window);
+        QObject::connect(window, &TfrmCatalog::propertiesRequested, fileManager, &TFileManagerCall::showItemProperties);
+        QObject::connect(fileManager, &TFileManagerCall::done, window, [window](const QString &path, bool shown) {
+            if (shown)
+                return;
+            TfrmFileProperties dialog(path, toolbar::mainWindowOf(window));
+            dialog.exec();
         });
         QObject::connect(window, &TfrmCatalog::closeRequested, frame, &QWidget::close);
         // Before the frame lets the window go.
