@@ -14,6 +14,7 @@
 #include "AutosaveControl.h"
 #include "ConvertCommands.h"
 #include "CryptCommands.h"
+#include "app/mail/MailCommands.h"
 #include "app/options/OptionsCommands.h"
 #include "app/options/ToolbarLayout.h"
 #include "app/options/Themes.h"
@@ -545,6 +546,7 @@ void TMainForm::buildMenus()
     };
     new TCryptCommands(this, a, m_documents);
     new TOptionsCommands(this);
+    m_mail = new TMailCommands(this, a, m_documents, m_settings);
     auto refresh = [this] {
         if (TDockableForm *doc = m_documents->ActiveDocument())
             doc->selectionChanged();

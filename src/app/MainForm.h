@@ -32,6 +32,7 @@ class TSidePanels;
 class TToolbarLayout;
 class QToolBar;
 class TSpellCommands;
+class TMailCommands;
 namespace instance {
 class TInstanceServer;
 }
@@ -82,6 +83,7 @@ public:
     TPrintCommands *printing() const { return m_printing; }
     TPageCounting *pageCounting() const { return m_pageCounting; }
     TSpellCommands *spelling() const { return m_spell; }
+    TMailCommands *mail() const { return m_mail; }
     // LeftPanel and RightPanel, and the tool windows beside the documents.
     TSidePanels *sidePanels() const { return m_sidePanels; }
     // Enabling by the active editor's state and the bars' ticks; done at the
@@ -152,6 +154,7 @@ private:
     TStoreMenus *m_stores = nullptr;
     THighlighting *m_highlighting = nullptr;
     TSpellCommands *m_spell = nullptr;
+    TMailCommands *m_mail = nullptr;
     bool m_shown = false;
     bool m_started = false; // the first show's recovery offer is done
     QStringList m_waiting;  // names that came before that
