@@ -1,36 +1,12 @@
 #pragma once
 
-#include <QTreeView>
+#include "ToolTree.h"
+#include "catalogs/CatalogTreeModel.h"
 
-class TCatalogTreeModel;
-
-// The catalog tree: nodes move by dragging them inside it, a right press
-// selects the node under the pointer first, and the window's keys (Enter,
-// Escape, Delete) come out as signals.
-class TCatalogTree : public QTreeView
+// The catalog tree: Enter and a double click run the selected link's default
+// action; a linked folder also opens on a double click.
+class TCatalogTree : public TModelTree<TCatalogTreeModel>
 {
-    Q_OBJECT
 public:
     explicit TCatalogTree(TCatalogTreeModel *model, QWidget *parent = nullptr);
-
-    bool isEditingCaption() const { return state() == QAbstractItemView::EditingState; }
-
-signals:
-    void activateRequested();
-    void closeRequested();
-    void deleteRequested();
-    // A node was dropped; its new place.
-    void moved(const QModelIndex &node);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-
-private:
-    bool acceptable(const QDropEvent *event) const;
-
-    TCatalogTreeModel *m_model;
 };

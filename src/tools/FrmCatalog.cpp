@@ -118,9 +118,9 @@ TfrmCatalog::TfrmCatalog(const QString &folder, const QString &defaultCatalog, Q
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex &index) { m_model->setExpanded(index, true); });
     connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex &index) { m_model->setExpanded(index, false); });
     connect(m_tree, &QTreeView::doubleClicked, this, [this] { activateSelected(); });
-    connect(m_tree, &TCatalogTree::activateRequested, this, &TfrmCatalog::activateSelected);
-    connect(m_tree, &TCatalogTree::closeRequested, this, &TfrmCatalog::closeRequested);
-    connect(m_tree, &TCatalogTree::deleteRequested, this, &TfrmCatalog::deleteSelected);
+    connect(m_tree, &TToolTree::activateRequested, this, &TfrmCatalog::activateSelected);
+    connect(m_tree, &TToolTree::closeRequested, this, &TfrmCatalog::closeRequested);
+    connect(m_tree, &TToolTree::deleteRequested, this, &TfrmCatalog::deleteSelected);
     // The selection, not the current node: a click sets the current node
     // before it selects it.
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfrmCatalog::selectionChanged);

@@ -71,9 +71,9 @@ TfrmSnippets::TfrmSnippets(const QString &folder, QWidget *parent)
     });
     connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex &index) { m_model->setExpanded(index, false); });
     connect(m_tree, &QTreeView::doubleClicked, this, [this] { insertSelected(); });
-    connect(m_tree, &TSnippetTree::insertRequested, this, &TfrmSnippets::insertSelected);
-    connect(m_tree, &TSnippetTree::closeRequested, this, &TfrmSnippets::closeRequested);
-    connect(m_tree, &TSnippetTree::deleteRequested, this, &TfrmSnippets::deleteSelected);
+    connect(m_tree, &TToolTree::activateRequested, this, &TfrmSnippets::insertSelected);
+    connect(m_tree, &TToolTree::closeRequested, this, &TfrmSnippets::closeRequested);
+    connect(m_tree, &TToolTree::deleteRequested, this, &TfrmSnippets::deleteSelected);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmSnippets::updateCommands);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TfrmSnippets::updateCommands);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
