@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -150,4 +152,33 @@ inline QMenu *clickMenuEntry(QMenu *menu, const QString &text)
     }
     QTest::mouseClick(menu, Qt::LeftButton, {}, at);
     return nullptr;
+}
+
+// The first node below `parent`, at any depth, whose caption is `name`.
+inline QModelIndex nodeNamed(const QAbstractItemModel *model, const QString &name, const QModelIndex &parent = {})
+{
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex i = model->index(r, 0, parent);
+        if (i.data().toString() == name)
+            return i;
+        if (QModelIndex found = nodeNamed(model, name, i); found.isValid())
+            return found;
+    }
+    return {};
+}
+
+// A right click on a node of the view (below every node when there is none)
+// and the context menu it asks for; the view's `menu` once it shows, else none.
+inline QMenu *contextMenuAt(QAbstractItemView *view, QMenu *menu, const QModelIndex &index)
+{
+    QPoint at(5, view->viewport()->height() - 5);
+    if (index.isValid()) {
+        view->scrollTo(index);
+        at = view->visualRect(index).center();
+    }
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    return QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000) ? menu : nullptr;
 }

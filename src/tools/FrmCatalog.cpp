@@ -126,11 +126,7 @@ TfrmCatalog::TfrmCatalog(const QString &folder, const QString &defaultCatalog, Q
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfrmCatalog::selectionChanged);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TfrmCatalog::updateCommands);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TfrmCatalog::updateCommands);
-    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        updateCommands();
-        m_popup->popup(m_tree->viewport()->mapToGlobal(at));
-    });
+    m_tree->setContextMenu(m_popup, [this] { updateCommands(); });
     setFocusProxy(m_tree);
 
     QString error;

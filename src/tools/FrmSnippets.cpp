@@ -76,11 +76,7 @@ TfrmSnippets::TfrmSnippets(const QString &folder, QWidget *parent)
     connect(m_tree, &TToolTree::deleteRequested, this, &TfrmSnippets::deleteSelected);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmSnippets::updateCommands);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TfrmSnippets::updateCommands);
-    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        updateCommands();
-        m_popup->popup(m_tree->viewport()->mapToGlobal(at));
-    });
+    m_tree->setContextMenu(m_popup, [this] { updateCommands(); });
     setFocusProxy(m_tree);
     updateCommands();
 }

@@ -2,6 +2,7 @@
 
 #include <QDragMoveEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 TToolTree::TToolTree(QWidget *parent)
@@ -16,6 +17,16 @@ TToolTree::TToolTree(QWidget *parent)
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
+}
+
+void TToolTree::setContextMenu(QMenu *menu, std::function<void()> beforeShowing)
+{
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, menu, [this, menu, beforeShowing](const QPoint &at) {
+        if (beforeShowing)
+            beforeShowing();
+        menu->popup(viewport()->mapToGlobal(at));
+    });
 }
 
 void TToolTree::keyPressEvent(QKeyEvent *event)

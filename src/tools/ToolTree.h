@@ -2,6 +2,9 @@
 
 #include <QTreeView>
 
+#include <functional>
+
+class QMenu;
 class QMimeData;
 
 // What the tool windows' trees share: a node moves by dragging it inside the
@@ -13,6 +16,9 @@ class TToolTree : public QTreeView
     Q_OBJECT
 public:
     bool isEditingCaption() const { return state() == QAbstractItemView::EditingState; }
+    // The menu a right click opens, after `beforeShowing` has set its
+    // commands for the node the click selected.
+    void setContextMenu(QMenu *menu, std::function<void()> beforeShowing);
 
 signals:
     // Enter: what a double click does.

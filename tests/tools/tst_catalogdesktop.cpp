@@ -107,23 +107,9 @@ void TestCatalogDesktop::cleanup()
 // The node right-clicked, the entry clicked in its menu.
 bool TestCatalogDesktop::runFromMenu(const QString &node, const QString &entry)
 {
-    TCatalogTreeModel *model = m_catalog->model();
-    QModelIndex index;
-    for (int r = 0; r < model->rowCount(); ++r)
-        if (model->index(r, 0).data().toString() == node)
-            index = model->index(r, 0);
-    if (!index.isValid())
-        return false;
-    TCatalogTree *tree = m_catalog->tree();
-    const QPoint at = tree->visualRect(index).center();
-    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, at);
-    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, at);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &event);
-    QMenu *menu = m_catalog->popup();
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
-        return false;
-    QAction *a = menuEntry(menu, entry);
+    const QModelIndex index = nodeNamed(m_catalog->model(), node);
+    QMenu *menu = index.isValid() ? contextMenuAt(m_catalog->tree(), m_catalog->popup(), index) : nullptr;
+    QAction *a = menu ? menuEntry(menu, entry) : nullptr;
     if (!a || !a->isVisible())
         return false;
     clickMenuEntry(menu, entry);

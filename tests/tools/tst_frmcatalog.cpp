@@ -229,15 +229,7 @@ void TestFrmCatalog::closeCatalog()
 
 QModelIndex TestFrmCatalog::nodeNamed(const QString &name, const QModelIndex &parent)
 {
-    TCatalogTreeModel *model = m_catalog->model();
-    for (int r = 0; r < model->rowCount(parent); ++r) {
-        const QModelIndex i = model->index(r, 0, parent);
-        if (i.data().toString() == name)
-            return i;
-        if (QModelIndex found = nodeNamed(name, i); found.isValid())
-            return found;
-    }
-    return {};
+    return ::nodeNamed(m_catalog->model(), name, parent);
 }
 
 void TestFrmCatalog::clickNode(const QModelIndex &index, Qt::MouseButton button)
@@ -263,18 +255,7 @@ void TestFrmCatalog::doubleClickNode(const QModelIndex &index)
 
 QMenu *TestFrmCatalog::contextMenuAt(const QModelIndex &index)
 {
-    TCatalogTree *tree = m_catalog->tree();
-    QPoint at(5, tree->viewport()->height() - 5); // below every node
-    if (index.isValid()) {
-        tree->scrollTo(index);
-        at = tree->visualRect(index).center();
-    }
-    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, at);
-    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, at);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &event);
-    QMenu *menu = m_catalog->popup();
-    return QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000) ? menu : nullptr;
+    return ::contextMenuAt(m_catalog->tree(), m_catalog->popup(), index);
 }
 
 // The node selected and opened with the keyboard's Right arrow, and its

@@ -161,15 +161,7 @@ TfrmSnippets *TestFrmSnippets::openSnippets()
 
 QModelIndex TestFrmSnippets::nodeNamed(const QString &name, const QModelIndex &parent)
 {
-    TSnippetTreeModel *model = m_snippets->model();
-    for (int r = 0; r < model->rowCount(parent); ++r) {
-        const QModelIndex i = model->index(r, 0, parent);
-        if (i.data().toString() == name)
-            return i;
-        if (QModelIndex found = nodeNamed(name, i); found.isValid())
-            return found;
-    }
-    return {};
+    return ::nodeNamed(m_snippets->model(), name, parent);
 }
 
 void TestFrmSnippets::clickNode(const QModelIndex &index, Qt::MouseButton button)
@@ -181,18 +173,7 @@ void TestFrmSnippets::clickNode(const QModelIndex &index, Qt::MouseButton button
 
 QMenu *TestFrmSnippets::contextMenuAt(const QModelIndex &index)
 {
-    TSnippetTree *tree = m_snippets->tree();
-    QPoint at(5, tree->viewport()->height() - 5); // below every node
-    if (index.isValid()) {
-        tree->scrollTo(index);
-        at = tree->visualRect(index).center();
-    }
-    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, at);
-    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, at);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &event);
-    QMenu *menu = m_snippets->popup();
-    return QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000) ? menu : nullptr;
+    return ::contextMenuAt(m_snippets->tree(), m_snippets->popup(), index);
 }
 
 void TestFrmSnippets::insertingIntoASelection_data()
