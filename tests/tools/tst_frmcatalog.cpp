@@ -10,7 +10,9 @@
 #include "app/panels/ToolTable.h"
 #include "app/panels/ToolWindow.h"
 #include "catalogs/CatalogTreeModel.h"
+#include "app/DocumentFiles.h"
 #include "commands/ActionList.h"
+#include "documents/DocumentFormat.h"
 #include "editor/RichEditPro.h"
 #include "settings/SettingsStore.h"
 #include "tools/CatalogTree.h"
@@ -141,6 +143,7 @@ private Q_SLOTS:
     void doubleClickFollowsTheDefaultAction_data();
     void doubleClickFollowsTheDefaultAction();
     void droppingAFileEntryOntoADocumentOpensIt();
+    void linksToAFolderAFileAndAnOpenDocument();
 
 private:
     TfrmCatalog *openCatalog();
@@ -825,6 +828,76 @@ void TestFrmCatalog::droppingAFileEntryOntoADocumentOpensIt()
     QCOMPARE(docs->ActiveDocument()->Editor->text(), QStringLiteral("Dropped text"));
     // The link stays in the catalog.
     QVERIFY(nodeNamed(QStringLiteral("Dropped")).isValid());
+}
+
+void TestFrmCatalog::linksToAFolderAFileAndAnOpenDocument()
+{
+    const QString file = m_files + QStringLiteral("/memo.txt");
+    writeFile(file, "Memo");
+    const QString open = m_files + QStringLiteral("/open.txt");
+    writeFile(open, "Open one");
+    QDir().mkpath(m_files + QStringLiteral("/Archive"));
+    writeFile(m_folder + QStringLiteral("Work.xml"), "");
+    QFile::remove(m_opened);
+    TDocumentSet *docs = m_form->documents();
+    m_form->files()->OpenDocument(open, DocumentFormat::TXT);
+    QTRY_COMPARE(docs->ActiveDocument()->Path(), open);
+    QVERIFY(openCatalog());
+    auto linkMenu = [this]() -> QMenu * {
+        m_catalog->tree()->setCurrentIndex({});
+        QMenu *menu = contextMenuAt({});
+        QMenu *newMenu = menu ? clickMenuEntry(menu, QStringLiteral("New")) : nullptr;
+        return newMenu ? clickMenuEntry(newMenu, QStringLiteral("Link")) : nullptr;
+    };
+    // To Folder...: the folder picked in the folder dialog, named by its last part.
+    QMenu *links = linkMenu();
+    QVERIFY(links);
+    {
+        ModalScript script({[this](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Directories:"));
+            typeFileName(dialog, m_files + QStringLiteral("/Archive"));
+        }});
+        clickMenuEntry(links, QStringLiteral("To Folder..."));
+        QVERIFY(script.finish());
+    }
+    QTRY_VERIFY(nodeNamed(QStringLiteral("Archive")).isValid());
+    // To File...: the main window's open dialog; no action, so a double
+    // click hands the file to the desktop while Open takes it into Quillora.
+    links = linkMenu();
+    QVERIFY(links);
+    {
+        ModalScript script({[file](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            typeFileName(dialog, file);
+        }});
+        clickMenuEntry(links, QStringLiteral("To File..."));
+        QVERIFY(script.finish());
+    }
+    QTRY_VERIFY(nodeNamed(QStringLiteral("memo.txt")).isValid());
+    QCOMPARE(m_catalog->tree()->currentIndex(), nodeNamed(QStringLiteral("memo.txt")));
+    doubleClickNode(nodeNamed(QStringLiteral("memo.txt")));
+    QTRY_COMPARE(fileBytes(m_opened), QUrl::fromLocalFile(file).toString().toUtf8() + '\n');
+    QMenu *menu = contextMenuAt(nodeNamed(QStringLiteral("memo.txt")));
+    QVERIFY(menu);
+    clickMenuEntry(menu, QStringLiteral("Open"));
+    QTRY_COMPARE(docs->ActiveDocument()->Path(), file);
+    // The open documents that have a file, each an entry of the Link menu.
+    links = linkMenu();
+    QVERIFY(links);
+    QAction *entry = menuEntry(links, QStringLiteral("open.txt"));
+    QVERIFY(entry && entry->isVisible());
+    QCOMPARE(entry->toolTip(), QStringLiteral("Create a new link to ") + open);
+    QVERIFY(!menuEntry(links, QStringLiteral("Untitled")));
+    clickMenuEntry(links, QStringLiteral("open.txt"));
+    QTRY_VERIFY(nodeNamed(QStringLiteral("open.txt")).isValid());
+    closeCatalog();
+    QCOMPARE(fileBytes(m_folder + QStringLiteral("Work.xml")),
+             "<link name=\"Archive\" src=\"" + m_files.toUtf8() + "/Archive\" />\r\n"
+             "<link name=\"memo.txt\" src=\"" + file.toUtf8() + "\" />\r\n"
+             "<link name=\"open.txt\" src=\"" + open.toUtf8() + "\" />\r\n");
 }
 
 QTEST_MAIN(TestFrmCatalog)
