@@ -255,17 +255,9 @@ void TEditCommands::insertSignature(TDockableForm *doc)
     if (!doc)
         return;
     QString text;
-    const QString location = m_settings.SignatureLocation;
-    if (location == QLatin1String("[Registry]")) {
-        const TSettingsStore store;
-        text = settingslists::readSignature(store);
-    } else if (!location.isEmpty()) {
-        QByteArray data;
-        if (!byteio::readFile(location, data)) {
-            warn(QStringLiteral("Signature file not found!"));
-            return;
-        }
-        text = QString::fromUtf8(data);
+    if (!settingslists::signatureText(TSettingsStore(), m_settings.SignatureLocation, &text)) {
+        warn(QStringLiteral("Signature file not found!"));
+        return;
     }
     const int start = doc->Editor->selStart();
     doc->Editor->replaceSelection(text);

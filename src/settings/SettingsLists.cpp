@@ -1,6 +1,7 @@
 #include "SettingsLists.h"
 
 #include "SettingsStore.h"
+#include "common/ByteIO.h"
 
 namespace settingslists {
 
@@ -116,6 +117,20 @@ void writeSignature(TSettingsStore &store, const QString &text)
 {
     store.writeString(kSignature, kDefaultValue, text);
     store.sync();
+}
+
+bool signatureText(const TSettingsStore &store, const QString &location, QString *text)
+{
+    text->clear();
+    if (location == QLatin1String("[Registry]")) {
+        *text = readSignature(store);
+    } else if (!location.isEmpty()) {
+        QByteArray data;
+        if (!byteio::readFile(location, data))
+            return false;
+        *text = QString::fromUtf8(data);
+    }
+    return true;
 }
 
 } // namespace settingslists

@@ -40,5 +40,9 @@ void writeButtons(TSettingsStore &store, const QString &toolbarCaption, quint64 
 // The signature text kept in the store (lines separated by CR LF).
 QString readSignature(const TSettingsStore &store);
 void writeSignature(TSettingsStore &store, const QString &text);
+// The signature as "SignatureLocation" names it: empty for none, the store's
+// text for "[Registry]", else the whole text of that file. False when the
+// file cannot be read.
+bool signatureText(const TSettingsStore &store, const QString &location, QString *text);
 
 } // namespace settingslists
