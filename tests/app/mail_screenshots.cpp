@@ -9,6 +9,7 @@
 #include "commands/ActionList.h"
 #include "editor/RichEditPro.h"
 
+#include "ScreenShots.h"
 #include "TestFolders.h"
 #include "UserActions.h"
 
@@ -26,10 +27,7 @@ QString g_out;
 
 void shoot(QWidget *w, const QString &name)
 {
-    QTest::qWait(300);
-    const QRect r = w->frameGeometry();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
-    shot.save(g_out + u'/' + name + QStringLiteral(".png"));
+    shootWindow(w, g_out, name);
 }
 
 } // namespace

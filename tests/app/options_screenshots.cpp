@@ -6,6 +6,7 @@
 #include "commands/ActionList.h"
 #include "settings/Settings.h"
 
+#include "ScreenShots.h"
 #include "TestFolders.h"
 #include "UserActions.h"
 
@@ -25,12 +26,7 @@ QString g_out;
 
 void shoot(QWidget *w, const QString &name, QRect extra = {})
 {
-    QTest::qWait(150);
-    QRect r = w->frameGeometry();
-    if (extra.isValid())
-        r = r.united(extra);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
-    shot.save(g_out + u'/' + name + QStringLiteral(".png"));
+    shootWindow(w, g_out, name, extra);
 }
 
 void openPage(TPagesDlg *dialog, const QString &node)
