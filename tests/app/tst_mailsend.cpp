@@ -245,6 +245,7 @@ private Q_SLOTS:
         QCOMPARE(got.size(), 1);
         const QJsonObject m = got.first();
         QCOMPARE(m["helo"].toString(), QStringLiteral("sender.name"));
+        QCOMPARE(m["greeting"].toString(), QStringLiteral("EHLO"));
         QCOMPARE(m["from"].toString(), QStringLiteral("Sender.Name@Example.org"));
         QCOMPARE(m["to"].toArray().toVariantList(), QVariantList{"to@example.org"});
         QCOMPARE(m["headers"]["From"].toString(), QStringLiteral("Sender Name <Sender.Name@Example.org>"));
@@ -281,6 +282,20 @@ private Q_SLOTS:
         QCOMPARE(QByteArray::fromBase64(attachments[0]["data"].toString().toLatin1()), bytes);
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(!m_form->documents()->ActiveDocument()->isModified());
+    }
+
+    // A server that refuses EHLO is greeted with HELO and the same name.
+    void heloWhenEhloIsRefused()
+    {
+        SmtpServer server({"--no-ehlo"});
+        m_form->settings().MailHost = server.address();
+        typeDocument("Old server");
+        const Seen seen = run("Send as &Plain Text...", {"to@example.org", "", "", "Old"});
+        QVERIFY2(seen.messages.isEmpty(), qPrintable(seen.messages.join(u'|')));
+        const QList<QJsonObject> got = server.received();
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got.first()["greeting"].toString(), QStringLiteral("HELO"));
+        QCOMPARE(got.first()["helo"].toString(), QStringLiteral("sender.name"));
     }
 
     // Cc and Bcc reach their people; Bcc stands in no header.

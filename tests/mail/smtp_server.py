@@ -6,10 +6,11 @@ Every message received is written to OUT/NNN.eml, and to OUT/NNN.json its
 envelope (sender, recipients, the EHLO or HELO name, whether TLS was on) and
 what a mail reader makes of it (headers decoded, the text, attachments).
 
-  smtp_server.py OUT [--refuse ADDRESS] [--cert PEM --key PEM]
+  smtp_server.py OUT [--refuse ADDRESS] [--no-ehlo] [--cert PEM --key PEM]
 
---refuse answers RCPT TO for that address with 550; --cert offers STARTTLS
-with that certificate (not required by the server).
+--refuse answers RCPT TO for that address with 550; --no-ehlo refuses EHLO
+as an old server does; --cert offers STARTTLS with that certificate (not
+required by the server).
 """
 import argparse
 import asyncio
@@ -27,10 +28,23 @@ from aiosmtpd.smtp import SMTP
 
 
 class Recorder:
-    def __init__(self, out, refused):
+    def __init__(self, out, refused, no_ehlo):
         self.out = out
         self.refused = set(a.lower() for a in refused)
+        self.no_ehlo = no_ehlo
         self.count = 0
+
+    async def handle_EHLO(self, server, session, envelope, hostname, responses):
+        if self.no_ehlo:
+            return ['502 5.5.2 Error: command not recognized']
+        session.host_name = hostname
+        session.greeting = 'EHLO'
+        return responses
+
+    async def handle_HELO(self, server, session, envelope, hostname):
+        session.host_name = hostname
+        session.greeting = 'HELO'
+        return '250 test.invalid'
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address.lower() in self.refused:
@@ -51,7 +65,8 @@ class Recorder:
                        for part in message.iter_attachments()]
         with open(base + '.json', 'w') as f:
             json.dump({'from': envelope.mail_from, 'to': envelope.rcpt_tos,
-                       'helo': session.host_name, 'tls': session.ssl is not None,
+                       'helo': session.host_name, 'greeting': getattr(session, 'greeting', None),
+                       'tls': session.ssl is not None,
                        'headers': {k: str(v) for k, v in message.items()},
                        'body': text.get_content() if text else None,
                        'bodyCharset': text.get_content_charset() if text else None,
@@ -64,6 +79,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('out')
     parser.add_argument('--refuse', action='append', default=[])
+    parser.add_argument('--no-ehlo', action='store_true')
     parser.add_argument('--cert')
     parser.add_argument('--key')
     args = parser.parse_args()
@@ -75,7 +91,7 @@ def main():
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(args.cert, args.key)
 
-    handler = Recorder(args.out, args.refuse)
+    handler = Recorder(args.out, args.refuse, args.no_ehlo)
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     sock.bind(('127.0.0.1', 0))
     loop = asyncio.new_event_loop()
