@@ -35,6 +35,7 @@ status=0
   [ "$(tr -d '\r' < note.txt)" = "From the package" ]
   desktop-file-validate /usr/share/applications/quillora.desktop
   [ -f /usr/share/icons/hicolor/scalable/apps/quillora.svg ]
+  [ -x /usr/bin/quillora-plugin-host ]
   [ -f /usr/share/man/man1/quillora.1.gz ] || [ -f /usr/share/man/man1/quillora.1 ]
 ) || status=$?
 "${sudo[@]}" apt-get remove -y -q -o DPkg::Lock::Timeout=300 quillora >/dev/null

@@ -22,6 +22,7 @@
 #include "Highlighting.h"
 #include "highlight/Definitions.h"
 #include "SpellCommands.h"
+#include "app/plugins/PluginCommands.h"
 #include "StoreMenus.h"
 #include "FormatBar.h"
 #include "ViewCommands.h"
@@ -161,6 +162,8 @@ TMainForm::TMainForm(QWidget *parent)
     connect(m_pageCounting, &TPageCounting::idleWanted, this, &TMainForm::scheduleCommandUpdate);
     m_printing->countedPages = [this] { return m_pageCounting->freshPageCount(); };
     buildPagesPopup();
+    m_plugins = new TPluginCommands(this, m_actions, m_documents, m_files);
+    m_plugins->LoadPlugins(m_settings.PluginsFolder);
     setAcceptDrops(true);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::scheduleCommandUpdate);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -689,6 +692,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     // open, and the snippets and catalogs write their files as they close.
     m_sidePanels->recordAndClose();
     saveSettings();
+    m_plugins->UnloadPlugins();
     m_autosave->RemoveAutosaveFiles();
     event->accept();
 }

@@ -33,6 +33,7 @@ class TToolbarLayout;
 class QToolBar;
 class TSpellCommands;
 class TMailCommands;
+class TPluginCommands;
 namespace instance {
 class TInstanceServer;
 }
@@ -84,6 +85,7 @@ public:
     TPageCounting *pageCounting() const { return m_pageCounting; }
     TSpellCommands *spelling() const { return m_spell; }
     TMailCommands *mail() const { return m_mail; }
+    TPluginCommands *plugins() const { return m_plugins; }
     // LeftPanel and RightPanel, and the tool windows beside the documents.
     TSidePanels *sidePanels() const { return m_sidePanels; }
     // Enabling by the active editor's state and the bars' ticks; done at the
@@ -155,6 +157,7 @@ private:
     THighlighting *m_highlighting = nullptr;
     TSpellCommands *m_spell = nullptr;
     TMailCommands *m_mail = nullptr;
+    TPluginCommands *m_plugins = nullptr;
     bool m_shown = false;
     bool m_started = false; // the first show's recovery offer is done
     QStringList m_waiting;  // names that came before that

@@ -63,4 +63,16 @@ inline QString withReason(const QString &message, const QString &reason)
     return reason.isEmpty() ? message : becauseOf().arg(message, reason);
 }
 
+// Plug-ins.
+inline QString converterNotFound() { return QStringLiteral("Converter not found!"); }
+inline QString pluginStopped() { return QStringLiteral("The plug-in \"%1\" stopped working."); }
+// %1 the plug-in, %2 the seconds it has been running.
+inline QString pluginNotReturning()
+{
+    return QStringLiteral("The plug-in \"%1\" has not finished after %2 seconds.\r\nStop it? (Its command stays off "
+                          "until the next start.)");
+}
+inline QString removePlugin() { return QStringLiteral("Are you sure you want to remove %1?"); }
+inline QString restartNeeded() { return QStringLiteral("You must restart Quillora before the new settings will take effect."); }
+
 } // namespace msg

@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for f in bin/quillora share/applications/quillora.desktop share/metainfo/org.quillora.Quillora.metainfo.xml \
+for f in bin/quillora bin/quillora-plugin-host share/applications/quillora.desktop share/metainfo/org.quillora.Quillora.metainfo.xml \
          share/mime/packages/quillora.xml share/man/man1/quillora.1 share/icons/hicolor/scalable/apps/quillora.svg; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
