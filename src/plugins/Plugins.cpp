@@ -89,7 +89,7 @@ bool TPlugins::Remove(int index, QString *reason)
         return false;
     TPlugin &plugin = at(index);
     plugin.LibraryHandle.reset();
-    plugin.Broken = true;
+    plugin.Removed = true;
     QFile file(QDir(m_folder).filePath(plugin.LibraryFileName));
     if (file.exists() && !file.remove()) {
         if (reason)

@@ -25,6 +25,8 @@ struct TPlugin
     quint16 ShortCut = 0; // PluginShortCut's code, 0 for none
     // It crashed or was stopped this run: it is not called again.
     bool Broken = false;
+    // Removed in the Plug-in Manager: unloaded, its file deleted.
+    bool Removed = false;
 };
 
 // The plug-ins of the plug-ins folder, found once per run.

@@ -1,5 +1,6 @@
 #include "PluginCommands.h"
 
+#include "FrmPlugMan.h"
 #include "PluginCall.h"
 
 #include "app/DocumentFiles.h"
@@ -15,6 +16,7 @@
 #include "plugins/PluginShortcut.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QIcon>
@@ -44,6 +46,7 @@ TPluginCommands::TPluginCommands(TMainForm *owner, TActionList *actions, TDocume
     , m_documents(documents)
     , m_files(files)
 {
+    actions->bind(QStringLiteral("ToolsPlugIn"), [this] { showManager(); });
 }
 
 TPluginCommands::~TPluginCommands() = default;
@@ -106,12 +109,12 @@ void TPluginCommands::place(int index)
     m_owner->addAction(command);
 }
 
-bool TPluginCommands::call(int index, char op, qint64 number, const QByteArray &text)
+bool TPluginCommands::call(int index, QWidget *parent, char op, qint64 number, const QByteArray &text)
 {
     TPlugin &plugin = m_plugins.at(index);
     if (plugin.Broken || !plugin.LibraryHandle)
         return false;
-    if (plugincall::run(m_owner, *plugin.LibraryHandle, plainCaption(plugin.MenuCaption), op, number, text))
+    if (plugincall::run(parent, *plugin.LibraryHandle, plainCaption(plugin.MenuCaption), op, number, text))
         return true;
     retire(index);
     return false;
@@ -177,7 +180,7 @@ void TPluginCommands::RunPlugin(int index)
         break;
     }
 
-    if (!call(index, 'R', number, text))
+    if (!call(index, m_owner, 'R', number, text))
         return;
     // The document may have gone while the call ran (the stop question
     // lets events through).
@@ -213,6 +216,42 @@ void TPluginCommands::RunPlugin(int index)
     }
 }
 
+void TPluginCommands::About(int index, QWidget *parent)
+{
+    call(index, parent, 'A');
+}
+
+void TPluginCommands::Configure(int index, QWidget *parent)
+{
+    call(index, parent, 'C');
+}
+
+bool TPluginCommands::Remove(int index, QWidget *parent)
+{
+    QString why;
+    const QString file = m_plugins.at(index).LibraryFileName;
+    const bool removed = m_plugins.Remove(index, &why);
+    // Unloaded either way: its command must not reach it any more.
+    if (QAction *command = commandOf(index)) {
+        m_commands[index] = nullptr;
+        delete command;
+    }
+    // The Plug-Ins menu without plug-ins says so again.
+    const QMenu *menu = m_actions->menu(QStringLiteral("PluginsMenu"));
+    const bool any = std::any_of(m_commands.cbegin(), m_commands.cend(), [menu](const QAction *c) {
+        return c && menu->actions().contains(c);
+    });
+    if (QAction *empty = m_actions->action(QStringLiteral("PluginsEmpty")))
+        empty->setVisible(!any);
+    if (!removed)
+        QMessageBox::critical(parent, QStringLiteral(QUILLORA_NAME), msg::becauseOf().arg(file, why));
+    return removed;
+}
+
 void TPluginCommands::showManager()
 {
+    TfrmPlugMan dialog(this, m_owner);
+    dialog.exec();
+    if (dialog.removedOne())
+        m_owner->close();
 }

@@ -27,6 +27,16 @@ public:
     void UnloadPlugins();
     void RunPlugin(int index);
 
+    // The Plug-in Manager's work; parent is the window that stays in front.
+    void About(int index, QWidget *parent);
+    void Configure(int index, QWidget *parent);
+    // Unloads the plug-in, deletes its file and takes its command away, so
+    // nothing reaches it any more; false, after the message, when the file
+    // could not be deleted.
+    bool Remove(int index, QWidget *parent);
+    // "&Plug-In Manager...": after a removal the main window closes.
+    void showManager();
+
     TPlugins &plugins() { return m_plugins; }
     // The command of a plug-in (menu item and shortcut), or none.
     QAction *commandOf(int index) const { return m_commands.value(index); }
@@ -34,9 +44,8 @@ public:
 private:
     void place(int index);
     // A call that did not come back leaves the plug-in off for this run.
-    bool call(int index, char op, qint64 number = 0, const QByteArray &text = {});
+    bool call(int index, QWidget *parent, char op, qint64 number = 0, const QByteArray &text = {});
     void retire(int index);
-    void showManager();
 
     TMainForm *m_owner;
     TActionList *m_actions;
