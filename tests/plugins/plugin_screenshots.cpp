@@ -6,6 +6,7 @@
 #include "commands/ActionList.h"
 
 #include "SampleFolder.h"
+#include "ScreenShots.h"
 #include "TestFolders.h"
 #include "UserActions.h"
 
@@ -13,19 +14,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTemporaryDir>
 
 namespace {
 
 QString g_out;
 
-void shoot(const QRect &r, const QString &name)
-{
-    QTest::qWait(200);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
-    shot.save(g_out + u'/' + name + QStringLiteral(".png"));
-}
 
 } // namespace
 
@@ -53,7 +47,7 @@ int main(int argc, char **argv)
     if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
         return 1;
     QTest::mouseMove(menu, menu->actionGeometry(menu->actions().value(1)).center());
-    shoot(form.frameGeometry().united(menu->geometry()), QStringLiteral("plugins-menu"));
+    shootWindow(&form, g_out, QStringLiteral("plugins-menu"), menu->geometry());
     menu->close();
 
     bool shot = false;
@@ -61,10 +55,11 @@ int main(int argc, char **argv)
         auto *dialog = qobject_cast<TfrmPlugMan *>(modal);
         if (!dialog)
             return;
-        QTest::qWaitForWindowExposed(dialog);
+        if (!QTest::qWaitForWindowExposed(dialog))
+            return;
         QListWidget *list = dialog->lstPlugins();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
-        shoot(dialog->frameGeometry(), QStringLiteral("plugin-manager"));
+        shootWindow(dialog, g_out, QStringLiteral("plugin-manager"));
         shot = true;
         dialog->reject();
     }});
