@@ -9,6 +9,7 @@
 #include "commands/ActionList.h"
 #include "editor/RichEditPro.h"
 
+#include "MessageAnswers.h"
 #include "SampleFolder.h"
 #include "TestFolders.h"
 #include "UserActions.h"
@@ -65,15 +66,7 @@ private slots:
         QStringList seen;
         QList<ModalScript::Step> steps;
         for (const QString &answer : answers)
-            steps << [&seen, answer](QWidget *modal) {
-                auto *box = qobject_cast<QMessageBox *>(modal);
-                if (!box)
-                    return;
-                seen << box->text();
-                for (QAbstractButton *b : box->buttons())
-                    if (b->text() == answer)
-                        QTest::mouseClick(b, Qt::LeftButton);
-            };
+            steps << answerBox(&seen, answer);
         ModalScript script(steps);
         QMenu *menu = form.actions()->menu("PluginsMenu");
         QAction *command = menuEntry(menu, caption);

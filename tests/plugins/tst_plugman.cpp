@@ -10,6 +10,7 @@
 #include "commands/ActionList.h"
 #include "editor/RichEditPro.h"
 
+#include "MessageAnswers.h"
 #include "SampleFolder.h"
 #include "TestFolders.h"
 #include "UserActions.h"
@@ -48,19 +49,6 @@ ModalScript::Step later(std::function<void(QWidget *)> act)
             if (QTest::qWaitForWindowExposed(modal))
                 act(modal);
         });
-    };
-}
-
-ModalScript::Step answer(QStringList *seen, const QString &button)
-{
-    return [seen, button](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box)
-            return;
-        *seen << box->text();
-        for (QAbstractButton *b : box->buttons())
-            if (b->text() == button)
-                QTest::mouseClick(b, Qt::LeftButton);
     };
 }
 
@@ -216,7 +204,7 @@ private slots:
                                        clickLine(dialog->lstPlugins(), "Brackets (Plug-in)");
                                        QTest::keyClick(dialog->lstPlugins(), Qt::Key_Delete);
                                    }),
-                                   answer(&seen, "&No"),
+                                   answerBox(&seen, "&No"),
                                    later([&](QWidget *modal) {
                                        auto *dialog = qobject_cast<TfrmPlugMan *>(modal);
                                        if (!dialog)
@@ -224,7 +212,7 @@ private slots:
                                        seen << QString("still listed: %1").arg(lines(dialog->lstPlugins()).join(", "));
                                        QTest::mouseClick(dialog->button("btnRemove"), Qt::LeftButton);
                                    }),
-                                   answer(&seen, "&Yes"), answer(&seen, "OK")}));
+                                   answerBox(&seen, "&Yes"), answerBox(&seen, "OK")}));
         QCOMPARE(seen, QStringList({"Are you sure you want to remove Brackets (Plug-in)?",
                                     "still listed: " + listed.join(", "),
                                     "Are you sure you want to remove Brackets (Plug-in)?",

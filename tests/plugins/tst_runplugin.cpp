@@ -8,6 +8,7 @@
 #include "commands/ActionList.h"
 #include "editor/RichEditPro.h"
 
+#include "MessageAnswers.h"
 #include "SampleFolder.h"
 #include "TestFolders.h"
 #include "UserActions.h"
@@ -190,15 +191,7 @@ private slots:
         QStringList seen;
         std::unique_ptr<ModalScript> script;
         if (!answer.isEmpty())
-            script = std::make_unique<ModalScript>(QList<ModalScript::Step>{[&seen, answer](QWidget *modal) {
-                auto *box = qobject_cast<QMessageBox *>(modal);
-                if (!box)
-                    return;
-                seen << box->text();
-                for (QAbstractButton *b : box->buttons())
-                    if (b->text() == answer)
-                        QTest::mouseClick(b, Qt::LeftButton);
-            }});
+            script = std::make_unique<ModalScript>(QList<ModalScript::Step>{answerBox(&seen, answer)});
         QVERIFY(choose(form, caption));
         if (script)
             QVERIFY(script->finish());
