@@ -4,6 +4,7 @@
 #include "DocumentSet.h"
 #include "FrmFormat.h"
 #include "FrmSort.h"
+#include "FrmHtmlExport.h"
 #include "commands/ActionList.h"
 #include "common/ByteIO.h"
 #include "common/CodePage.h"
@@ -126,6 +127,13 @@ TConvertCommands::TConvertCommands(QWidget *window, TActionList *actions, TDocum
             TfrmFormat dialog(doc->Editor, m_window);
             if (dialog.exec() == QDialog::Accepted)
                 doc->selectionChanged();
+            doc->Editor->setFocus();
+        }
+    });
+    actions->bind(QStringLiteral("ToolsHTML"), [this] {
+        if (TDockableForm *doc = active()) {
+            TfrmHtmlExport dialog(doc->Editor, doc->Path(), m_settings.URL, m_window);
+            dialog.exec();
             doc->Editor->setFocus();
         }
     });

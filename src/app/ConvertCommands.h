@@ -11,7 +11,7 @@ class TDockableForm;
 struct TSettings;
 
 // The Convert menu and Join Paragraphs on the selection, each one undoable
-// replacement, and the UNIX and Macintosh plain-text exports.
+// replacement, the UNIX and Macintosh plain-text exports, and the HTML export.
 class TConvertCommands : public QObject
 {
     Q_OBJECT

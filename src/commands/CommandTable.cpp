@@ -154,7 +154,7 @@ const QList<Command> kCommands = {
     {"ToolsSnippets", "Tools", "Snippets...", "Snippets|Text snippets", 103, "Ctrl+Space"},
     {"ToolsWord", "Tools", "Edit in MS &Word...", "Edit in MS Word|Edit current text in Microsoft Word if available", 76, ""},
     {"ToolsSort", "Tools", "Line S&orting...", "Line Sorting|Line sorting operations", 78, "Ctrl+Shift+T"},
-    {"ToolsHTML", "Tools", "HTML...", "HTML|Export as a web page", 79, "Ctrl+Shift+H"},
+    {"ToolsHTML", "Tools", "HTML...", "HTML Export|Save current document as HTML file", 79, "Ctrl+Shift+H"},
     {"UNIXLFonly1", "Tools", "UNIX (LF only)", "UNIX (LF only)|Export to UNIX Format", -1, ""},
     {"MacintoshCROnly1", "Tools", "Macintosh (CR only)", "Macintosh (CR only)|Export to Macintosh Format", -1, ""},
     {"ToolsPlugIn", "Tools", "&Plug-In Manager...", "Plug-In Manager|Loaded plug-ins", 80, ""},

@@ -121,24 +121,48 @@ QString fromCodePage(const QByteArray &bytes, int codePage)
     return dec.decode(bytes);
 }
 
-QByteArray passphraseBytes(const QString &passphrase, int codePage)
+namespace {
+// Each character in the code page, or what `fallback` makes of a character
+// the page cannot hold. ASCII is the same byte in every page we speak.
+template<typename Fallback>
+QByteArray encodeEach(const QString &text, int codePage, Fallback fallback)
 {
     QByteArray out;
+    out.reserve(text.size());
     QStringEncoder enc(codecName(codePage).constData());
-    for (qsizetype i = 0; i < passphrase.size();) {
-        const qsizetype len = (passphrase.at(i).isHighSurrogate() && i + 1 < passphrase.size()) ? 2 : 1;
-        const QStringView ch = QStringView(passphrase).mid(i, len);
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80) {
+            out += char(c.unicode());
+            ++i;
+            continue;
+        }
+        const qsizetype len = (c.isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QStringView ch = QStringView(text).mid(i, len);
         QByteArray bytes;
         if (enc.isValid()) {
             enc.resetState();
             bytes = enc.encode(ch);
         }
         if (!enc.isValid() || enc.hasError() || bytes.isEmpty())
-            bytes = ch.toUtf8();
+            bytes = fallback(ch);
         out += bytes;
         i += len;
     }
     return out;
+}
+} // namespace
+
+QByteArray passphraseBytes(const QString &passphrase, int codePage)
+{
+    return encodeEach(passphrase, codePage, [](QStringView ch) { return ch.toUtf8(); });
+}
+
+QByteArray toCodePageOrReferences(const QString &text, int codePage)
+{
+    return encodeEach(text, codePage, [](QStringView ch) {
+        return "&#" + QByteArray::number(ch.toUcs4().value(0)) + ';';
+    });
 }
 
 QString utf8OrAnsi(const QByteArray &bytes)

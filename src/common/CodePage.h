@@ -33,4 +33,9 @@ QString utf8OrAnsi(const QByteArray &bytes);
 // which would make different passphrases derive the same key.
 QByteArray passphraseBytes(const QString &passphrase, int codePage = ansiCodePage());
 
+// Text for a web page in an 8-bit code page: a character the page cannot
+// hold becomes a numeric character reference ("&#1046;") rather than a
+// substitute byte that loses it.
+QByteArray toCodePageOrReferences(const QString &text, int codePage = ansiCodePage());
+
 } // namespace codepage

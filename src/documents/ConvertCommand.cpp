@@ -4,6 +4,7 @@
 
 #include "DocumentFormat.h"
 #include "DocumentIO.h"
+#include "HtmlExport.h"
 #include "editor/DocumentStreams.h"
 #include "editor/PlainText.h"
 #include "editor/RtfReader.h"
@@ -81,6 +82,7 @@ struct Options
     QStringList files;
     int textEncoding = plaintext::Utf8;
     const TLexicalParser *highlighter = nullptr;
+    htmlexport::Options html;
 };
 
 // The encoding of .txt files, as the program's Open and Save take it from the
@@ -153,6 +155,17 @@ bool writeDocument(const QString &path, const Options &opt, const QTextDocument 
     if (!ok)
         error = forTerminal(why);
     return ok;
+}
+
+// The HTML export without a window: the line list is each paragraph's lines.
+bool exportHtml(const QString &path, const Options &opt, const QTextDocument &doc, QString &error)
+{
+    const QByteArray page = htmlexport::pageBytes(doc, htmlexport::paragraphLines(doc), opt.html);
+    QString why;
+    if (byteio::writeFileAtomically(path, page, &why))
+        return true;
+    error = forTerminal(msg::withReason(msg::withPath(msg::cannotSaveFile(), path), why));
+    return false;
 }
 
 // Prints the document to a PDF file with the stored page settings, as the
@@ -258,8 +271,9 @@ int convertFiles(const Options &opt, QTextStream &out, QTextStream &err)
         if (read && opt.highlighter)
             colouring::colourDocument(doc, *opt.highlighter);
         const bool written = read
-                             && (opt.target == QLatin1String("pdf") ? printDocument(engine, file, target, doc, error)
-                                                                    : writeDocument(target, opt, doc, textFormat, error));
+                             && (opt.target == QLatin1String("pdf")    ? printDocument(engine, file, target, doc, error)
+                                 : opt.target == QLatin1String("html") ? exportHtml(target, opt, doc, error)
+                                                                       : writeDocument(target, opt, doc, textFormat, error));
         if (!written) {
             err << error << Qt::endl;
             ++failures;
@@ -305,6 +319,8 @@ const char *const kExamples =
     "      Compress diary.rtf and seal it under the passphrase in key.txt as diary.etf.\n"
     "  quillora --convert-to rtf --highlighter cpp.syn main.cpp\n"
     "      Write main.rtf with the source coloured by the C++ definition.\n"
+    "  quillora --convert-to html --html-formatted --html-title Minutes minutes.rtf\n"
+    "      Write minutes.html with each paragraph's alignment, bullets and font.\n"
     "  quillora --encrypt-file plan.txt plan.sealed --passphrase-file key.txt\n"
     "  quillora --decrypt-file plan.sealed plan.txt --passphrase-file key.txt\n"
     "      Seal any file under a passphrase, and unseal it again.\n";
@@ -321,7 +337,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     const QCommandLineOption versionOpt(QStringLiteral("version"), QStringLiteral("Print the version."));
     const QCommandLineOption helpOpt(QStringLiteral("help"), QStringLiteral("Print this help."));
     const QCommandLineOption convertOpt(QStringLiteral("convert-to"),
-                                        QStringLiteral("Convert FILEs to FORMAT (rtf, txt, etf, doc or pdf)."),
+                                        QStringLiteral("Convert FILEs to FORMAT (rtf, txt, etf, doc, pdf or html)."),
                                         QStringLiteral("FORMAT"));
     const QCommandLineOption modeOpt(QStringLiteral("etf-mode"),
                                      QStringLiteral("Storage mode of written ETF files: 0 plain, 1 compressed, "
@@ -338,7 +354,14 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
                                           QStringLiteral("Colour the documents with the definition NAME.syn (a path, "
                                                          "or a name in the highlighter folder) first."),
                                           QStringLiteral("NAME.syn"));
-    parser.addOptions({versionOpt, helpOpt, convertOpt, modeOpt, passOpt, outDirOpt, encryptOpt, decryptOpt, highlightOpt});
+    const QCommandLineOption htmlFormattedOpt(QStringLiteral("html-formatted"),
+                                              QStringLiteral("HTML with each paragraph's alignment, bullets and font "
+                                                             "(without it, the text's lines in a PRE element)."));
+    const QCommandLineOption htmlTitleOpt(QStringLiteral("html-title"),
+                                          QStringLiteral("The HTML page's title (default \"My Web Page\")."),
+                                          QStringLiteral("TEXT"));
+    parser.addOptions({versionOpt, helpOpt, convertOpt, modeOpt, passOpt, outDirOpt, encryptOpt, decryptOpt, highlightOpt,
+                       htmlFormattedOpt, htmlTitleOpt});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Files to work on."), QStringLiteral("FILE..."));
 
     if (!parser.parse(QStringList{QStringLiteral("quillora")} + args)) {
@@ -358,11 +381,17 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
 
     Options opt;
     opt.target = parser.value(convertOpt).toLower();
-    if (!QStringList{"etf", "rtf", "txt", "doc", "pdf"}.contains(opt.target)) {
-        err << "Unknown target format \"" << parser.value(convertOpt) << "\": use rtf, txt, etf, doc or pdf."
-            << Qt::endl;
+    if (!QStringList{"etf", "rtf", "txt", "doc", "pdf", "html"}.contains(opt.target)) {
+        err << "Unknown target format \"" << parser.value(convertOpt)
+            << "\": use rtf, txt, etf, doc, pdf or html." << Qt::endl;
         return 2;
     }
+    opt.html.formatted = parser.isSet(htmlFormattedOpt);
+    if (parser.isSet(htmlTitleOpt))
+        opt.html.title = parser.value(htmlTitleOpt);
+    // Addresses become links as the window's export makes them: when the
+    // editor's URL detection is on.
+    opt.html.links = TSettingsStore().readBool(QStringLiteral("Options"), QStringLiteral("URL"), true);
     if (parser.isSet(modeOpt)) {
         bool ok = false;
         opt.etfMode = parser.value(modeOpt).toInt(&ok);

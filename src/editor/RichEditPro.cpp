@@ -1001,6 +1001,32 @@ QString TRichEditPro::lineText(int line) const
     return start < 0 ? QString() : textRange(start, start + lineLength(line));
 }
 
+QStringList TRichEditPro::displayLines() const
+{
+    QStringList lines;
+    auto add = [&lines](QString text) {
+        text.remove(QChar::ObjectReplacementCharacter);
+        text.remove(QChar::LineSeparator);
+        lines += text;
+    };
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        const int count = TBlockLayout::lineCount(b);
+        int covered = 0;
+        for (int i = 0; i < count; ++i) {
+            const TBlockLayout::Line l = TBlockLayout::lineAt(b, i);
+            if (!l.isValid() || l.start() != covered)
+                break;
+            add(text.mid(l.start(), l.length()));
+            covered = l.start() + l.length();
+        }
+        if (covered < text.size() || count == 0)
+            for (QStringView rest : QStringView(text).mid(covered).split(QChar::LineSeparator))
+                add(rest.toString());
+    }
+    return lines;
+}
+
 int TRichEditPro::firstVisibleLine() const
 {
     const QPointF top = m_item->mapFromScene(mapToScene(QPoint(0, 0)));

@@ -72,6 +72,10 @@ public:
     int lineIndex(int line) const;   // first position of the line, -1 past the end
     int lineLength(int line) const;
     QString lineText(int line) const;
+    // Every display line's text at once (no pictures; line breaks end
+    // lines). Text past the lines made so far of a long paragraph follows
+    // as its unwrapped lines, so nothing is left out.
+    QStringList displayLines() const;
     int firstVisibleLine() const;
     int textLength() const;
     QString textRange(int start, int end) const;

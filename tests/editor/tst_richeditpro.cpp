@@ -137,6 +137,14 @@ QString unbreakableRun(int chars, quint32 seed)
 
 } // namespace
 
+// A caret that does not blink looks the same in two pictures of the window.
+[[nodiscard]] static auto steadyCaret()
+{
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    return qScopeGuard([flash] { QApplication::setCursorFlashTime(flash); });
+}
+
 class TestRichEditPro : public QObject
 {
     Q_OBJECT
@@ -432,6 +440,7 @@ void TestRichEditPro::hiddenTextTakesNoRoom()
 {
     QFETCH(QByteArray, hidden);
     QFETCH(QByteArray, visible);
+    const auto caret = steadyCaret();
     // Each document as the window shows it, after a word typed at its start.
     auto look = [&](const QByteArray &rtf) {
         m_edit->setText(QString::fromLatin1(rtf));
@@ -940,10 +949,7 @@ void TestRichEditPro::typingRepaintsWhatItChanged()
                                      + nestedTableRtf("outer", "left", words, "below " + words, words) + "After}",
                                  TRichEditPro::SF_RTF));
     QTextDocument *doc = m_edit->document();
-    // A caret that does not blink looks the same in both pictures.
-    const int flash = QApplication::cursorFlashTime();
-    QApplication::setCursorFlashTime(0);
-    auto restore = qScopeGuard([flash] { QApplication::setCursorFlashTime(flash); });
+    const auto caret = steadyCaret();
     QCoreApplication::processEvents();
     auto screenAgrees = [&] {
         QCoreApplication::processEvents();
