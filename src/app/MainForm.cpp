@@ -13,6 +13,7 @@
 #include "ConversionIndicator.h"
 #include "AutosaveControl.h"
 #include "ConvertCommands.h"
+#include "DocumentInfoCommands.h"
 #include "CryptCommands.h"
 #include "app/mail/MailCommands.h"
 #include "app/options/OptionsCommands.h"
@@ -535,6 +536,7 @@ void TMainForm::buildMenus()
     m_edit = new TEditCommands(this, a, m_documents, m_settings);
     m_format = new TFormatBar(this, a, m_documents, m_settings);
     auto *convert = new TConvertCommands(this, a, m_documents, m_settings);
+    new TDocumentInfoCommands(this, a, m_documents, m_settings);
     // Every file dialog starts where the document dialogs do, not in the
     // folder the program happened to be started from.
     m_edit->choosePicture = [this] {
