@@ -9,6 +9,7 @@
 #include "documents/DocumentProperties.h"
 #include "editor/RichEditPro.h"
 #include "settings/Settings.h"
+#include "tools/FrmFileProperties.h"
 
 TDocumentInfoCommands::TDocumentInfoCommands(QWidget *window, TActionList *actions, TDocumentSet *documents,
                                              TSettings &settings)
@@ -17,6 +18,7 @@ TDocumentInfoCommands::TDocumentInfoCommands(QWidget *window, TActionList *actio
     , m_documents(documents)
     , m_settings(settings)
 {
+    showFileProperties = [window](const QString &path) { TfrmFileProperties::showFor(path, window); };
     actions->bind(QStringLiteral("FileProperties"), [this] {
         TDockableForm *doc = active();
         if (!doc)
@@ -55,7 +57,7 @@ TDocumentInfoCommands::TDocumentInfoCommands(QWidget *window, TActionList *actio
             return;
         TfrmTime dialog(m_window);
         if (dialog.exec() == QDialog::Accepted && !dialog.chosen().isEmpty())
-            doc->Editor->replaceSelection(dialog.chosen());
+            doc->Editor->insertText(dialog.chosen());
         doc->Editor->setFocus();
     });
 }

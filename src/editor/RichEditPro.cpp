@@ -1124,13 +1124,29 @@ QString TRichEditPro::selText() const
     return t;
 }
 
+// Text handed in with any line ends, as the document keeps them.
+static QString withDocumentLineEnds(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
+void TRichEditPro::insertText(const QString &text)
+{
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.insertText(withDocumentLineEnds(text));
+    c.endEditBlock();
+    setTextCursor(c);
+}
+
 void TRichEditPro::replaceSelection(const QString &text)
 {
     QTextCursor c = textCursor();
     const int start = c.selectionStart();
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(u'\r', u'\n');
+    const QString t = withDocumentLineEnds(text);
     c.beginEditBlock();
     c.insertText(t);
     c.endEditBlock();

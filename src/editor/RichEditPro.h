@@ -104,6 +104,8 @@ public:
     QString selText() const;
     // Replaces the selection as one undoable action and selects the new text.
     void replaceSelection(const QString &text);
+    // Replaces the selection as one undoable action, the caret after the new text.
+    void insertText(const QString &text);
 
     // ---- formatting: the current text attributes are the selection's, or
     // with no selection those of the whole word under the caret.

@@ -1,5 +1,6 @@
 #include "FrmFileProperties.h"
 
+#include "catalogs/FileManagerCall.h"
 #include "catalogs/FileProperties.h"
 
 #include <QDialogButtonBox>
@@ -35,4 +36,17 @@ TfrmFileProperties::TfrmFileProperties(const QString &path, QWidget *parent)
     layout->addLayout(form);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TfrmFileProperties::showFor(const QString &path, QWidget *parent)
+{
+    auto *call = new TFileManagerCall(parent);
+    QObject::connect(call, &TFileManagerCall::done, parent, [call, parent](const QString &shownPath, bool shown) {
+        call->deleteLater();
+        if (shown)
+            return;
+        TfrmFileProperties dialog(shownPath, parent);
+        dialog.exec();
+    });
+    call->showItemProperties(path);
 }

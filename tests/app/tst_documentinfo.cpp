@@ -1,3 +1,4 @@
+#include "app/DocumentFiles.h"
 #include "app/DocumentSet.h"
 #include "app/FrmLine.h"
 #include "app/FrmProperties.h"
@@ -27,6 +28,7 @@ class TestDocumentInfo : public QObject
 private Q_SLOTS:
     void initTestCase();
     void propertiesShowTheText();
+    void moreShowsTheFilesProperties();
     void goToLine_data();
     void goToLine();
     void goToPage_data();
@@ -110,6 +112,43 @@ QString TestDocumentInfo::goTo(TMainForm &form, const char *command, const QStri
     // The dialog (and a message after it) ran and closed inside the key press
     // or the click; the second step only came when there was a message.
     return message;
+}
+
+// With no file manager on the bus to show its own window, ours comes up.
+void TestDocumentInfo::moreShowsTheFilesProperties()
+{
+    const QString path = m_dir.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("some notes");
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(m_dir.filePath(QStringLiteral("no-bus"))));
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.files()->OpenDocument(path, DocumentFormat::TXT));
+    QString fallbackTitle;
+    ModalScript script({[](QWidget *modal) {
+                            auto *dialog = qobject_cast<TfrmProperties *>(modal);
+                            QVERIFY(dialog);
+                            QVERIFY(dialog->more()->isEnabled());
+                            QTimer::singleShot(0, dialog, [dialog] {
+                                QTest::mouseClick(dialog->more(), Qt::LeftButton);
+                            });
+                        },
+                        [&](QWidget *modal) {
+                            fallbackTitle = modal->windowTitle();
+                            QTest::keyClick(modal, Qt::Key_Escape);
+                        },
+                        [](QWidget *modal) {
+                            QVERIFY(qobject_cast<TfrmProperties *>(modal));
+                            QTest::keyClick(modal, Qt::Key_Escape);
+                        }});
+    QVERIFY(pressKey(&form, Qt::Key_T, Qt::ControlModifier));
+    QVERIFY(script.finish());
+    QCOMPARE(fallbackTitle, QStringLiteral("notes.txt Properties"));
+    done(form);
 }
 
 void TestDocumentInfo::goToLine_data()
@@ -211,6 +250,7 @@ void TestDocumentInfo::dateAndTimeInsertsTheChosenEntry()
     QCOMPARE(chosen, entries.value(1));
     QCOMPARE(ed->text(), QStringLiteral("Due: ") + chosen + QStringLiteral("."));
     QCOMPARE(ed->textCursor().position(), 5 + chosen.size());
+    QVERIFY(!ed->textCursor().hasSelection());
     done(form);
 }
 

@@ -291,7 +291,7 @@ void TestMainForm::tabContextMenu()
     for (QAction *a : form.pagesPopup()->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(entries, (QStringList{"&New", "&Open...", "Open in New &Window...", "-", "&Save", "Save &As...",
-                                   "Save Selected...", "Sa&ve All", "&Close", "C&lose All", "-", "Prop&erties..."}));
+                                   "Save Selected...", "Sa&ve All", "&Close", "C&lose All", "-", "Prop&erties"}));
     QVERIFY(form.pagesPopup()->actions().first()->isEnabled());
     QCOMPARE(form.pagesPopup()->actions().first(), form.findChild<QAction *>(QStringLiteral("FileNewCmd")));
 }

@@ -57,3 +57,11 @@ void TToolWindow::closeEvent(QCloseEvent *event)
     event->accept();
     emit closed(this);
 }
+
+bool TToolWindow::event(QEvent *event)
+{
+    const bool handled = TCustomDockableForm::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        emit dockedChanged(!isWindow());
+    return handled;
+}

@@ -30,9 +30,12 @@ public:
 signals:
     // After the window accepted its close; the owner lets it go.
     void closed(TToolWindow *window);
+    // Whether it sits in a panel or host now (told on each move and show).
+    void dockedChanged(bool docked);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     ToolId m_tool;
