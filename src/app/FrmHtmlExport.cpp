@@ -26,13 +26,15 @@
 namespace {
 
 // The document's name with ".htm" for its extension; an untitled document's
-// page goes to the user's documents folder.
+// page goes to the user's documents folder, or home when there is none.
 QString defaultPageName(const QString &documentPath)
 {
     QFileInfo info(documentPath);
     if (info.isRelative()) {
+        // A new user's home may have no documents folder yet.
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        info.setFile(QDir(documents.isEmpty() ? QDir::homePath() : documents), info.fileName());
+        const bool usable = !documents.isEmpty() && QFileInfo(documents).isDir();
+        info.setFile(QDir(usable ? documents : QDir::homePath()), info.fileName());
     }
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".htm"));
 }
