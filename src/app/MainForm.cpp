@@ -23,6 +23,7 @@
 #include "EditCommands.h"
 #include "Highlighting.h"
 #include "highlight/Definitions.h"
+#include "SearchCommands.h"
 #include "SpellCommands.h"
 #include "app/plugins/PluginCommands.h"
 #include "StoreMenus.h"
@@ -539,6 +540,7 @@ void TMainForm::buildMenus()
     m_format = new TFormatBar(this, a, m_documents, m_settings);
     auto *convert = new TConvertCommands(this, a, m_documents, m_settings);
     new TDocumentInfoCommands(this, a, m_documents, m_settings);
+    new TSearchCommands(this, a, m_documents);
     // Every file dialog starts where the document dialogs do, not in the
     // folder the program happened to be started from.
     m_edit->choosePicture = [this] {

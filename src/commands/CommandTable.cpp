@@ -54,7 +54,7 @@ const QList<Command> kCommands = {
     {"EditPurgeAll", "Edit", "&All", "Purge All|Empty the undo history and the clipboard", -1, ""},
     {"EditJoinParaCmd", "Edit", "Join Paragraphs", "Join Paragraphs|Join the selected paragraphs", -1, "Ctrl+Shift+U"},
     {"EditFindCmd", "Edit", "&Find...", "Find|Find text", 27, "Ctrl+F"},
-    {"EditSearchInFiles", "Edit", "Find in Files...", "Find in Files|Search all open documents", 28, ""},
+    {"EditSearchInFiles", "Edit", "Find in Files...", "Find in Files|Find the specified text in all files that are currently open", 28, ""},
     {"EditFindNextCmd", "Edit", "Find &Next", "Find Next|Find the next match", -1, "F3"},
     {"EditReplaceCmd", "Edit", "Replace...", "Replace|Replace text", 29, "Ctrl+H"},
     {"EditGotoLine", "Edit", "&Go to Line...", "Go to the specified line", -1, "Ctrl+G"},
