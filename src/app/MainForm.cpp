@@ -23,6 +23,7 @@
 #include "EditCommands.h"
 #include "Highlighting.h"
 #include "highlight/Definitions.h"
+#include "HyperlinkCommand.h"
 #include "SearchCommands.h"
 #include "SpellCommands.h"
 #include "app/plugins/PluginCommands.h"
@@ -541,6 +542,7 @@ void TMainForm::buildMenus()
     auto *convert = new TConvertCommands(this, a, m_documents, m_settings);
     new TDocumentInfoCommands(this, a, m_documents, m_settings);
     new TSearchCommands(this, a, m_documents);
+    new THyperlinkCommand(this, a, m_documents, m_files);
     // Every file dialog starts where the document dialogs do, not in the
     // folder the program happened to be started from.
     m_edit->choosePicture = [this] {
