@@ -12,6 +12,8 @@
 #include "settings/Settings.h"
 #include "settings/SettingsLists.h"
 #include "settings/SettingsStore.h"
+#include "tools/FrmBookmarks.h"
+#include "tools/FrmTemplate.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -60,6 +62,7 @@ TStoreMenus::TStoreMenus(QWidget *window, TActionList *actions, TDocumentSet *do
 
     actions->bind(QStringLiteral("EditAddBookmark"), [this] { AddBookmark(m_documents->ActiveDocument()); });
     actions->bind(QStringLiteral("ToolsOpenBookmarks"), [this] { m_bookmarksDropDown->popup(QCursor::pos()); });
+    actions->bind(QStringLiteral("EditOrganizeBookmarks"), [this] { OrganizeBookmarks(); });
     connect(m_bookmarksDropDown, &QMenu::aboutToShow, this, [this] {
         m_bookmarksDropDown->clear();
         m_bookmarksDropDown->addAction(m_actions->action("EditAddBookmark"));
@@ -76,6 +79,9 @@ TStoreMenus::TStoreMenus(QWidget *window, TActionList *actions, TDocumentSet *do
     });
     actions->bind(QStringLiteral("ToolsSaveAsNormal"), [this] { saveTemplate(QStringLiteral("Normal")); })
         ->setStatusTip(QStringLiteral("Save current document as a default template"));
+    actions->bind(QStringLiteral("ToolsRemoveTemplate"), [this] { RemoveTemplates(); });
+    // Until the Templates menu first opens, as it will say then.
+    actions->setEnabled(QStringLiteral("ToolsRemoveTemplate"), !templates::list(settings.TemplatesFolder).isEmpty());
     if (QMenu *menu = actions->menu(QStringLiteral("TemplatesMenu")))
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillTemplatesMenu(menu); });
 }
@@ -173,7 +179,7 @@ void TStoreMenus::fillBookmarksMenu(QMenu *menu)
     }
 }
 
-void TStoreMenus::openBookmark(const QString &name)
+bool TStoreMenus::openBookmark(const QString &name)
 {
     const QString plain = withoutAccelerators(name);
     for (const TBookmark &mark : settingslists::readBookmarks(m_store)) {
@@ -183,12 +189,39 @@ void TStoreMenus::openBookmark(const QString &name)
             // Already open and not reverted: the caret still goes there.
             TDockableForm *doc = m_documents->ActiveDocument();
             if (!doc || doc->Path() != mark.path)
-                return;
+                return false;
         }
         if (TDockableForm *doc = m_documents->ActiveDocument())
             doc->Editor->setSelection(mark.position, 0);
+        return true;
+    }
+    return false;
+}
+
+void TStoreMenus::OrganizeBookmarks()
+{
+    if (m_organizer) {
+        m_organizer->raise();
+        m_organizer->activateWindow();
         return;
     }
+    m_organizer = new TfrmBookmarks(m_window);
+    m_organizer->names = [this] {
+        QStringList names;
+        for (const TBookmark &mark : settingslists::readBookmarks(m_store))
+            names << mark.name;
+        return names;
+    };
+    m_organizer->openBookmark = [this](const QString &name) { return openBookmark(name); };
+    m_organizer->deleteBookmark = [this](const QString &name) { settingslists::deleteBookmark(m_store, name); };
+    m_organizer->fill();
+    m_organizer->show();
+}
+
+void TStoreMenus::RemoveTemplates()
+{
+    TfrmTemplate dialog(m_settings.TemplatesFolder, m_window);
+    dialog.exec();
 }
 
 void TStoreMenus::RecordBookmarkPositions(TDockableForm *doc)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -13,6 +14,7 @@ class TActionList;
 class TDocumentFiles;
 class TDocumentSet;
 class TDockableForm;
+class TfrmBookmarks;
 class TSettingsStore;
 struct TSettings;
 
@@ -34,13 +36,17 @@ public:
 
     void AddBookmark(TDockableForm *document);
     void fillBookmarksMenu(QMenu *menu);
-    void openBookmark(const QString &name);
+    // False when its document could not be opened.
+    bool openBookmark(const QString &name);
+    // Edit Bookmarks; an open one comes forward.
+    void OrganizeBookmarks();
     void RecordBookmarkPositions(TDockableForm *document);
     QMenu *bookmarksDropDown() const { return m_bookmarksDropDown; }
 
     void fillTemplatesMenu(QMenu *menu);
     void newFromTemplate(const QString &name);
     bool saveTemplate(const QString &name);
+    void RemoveTemplates();
 
     // Questions, replaceable for tests: the answer, or a null string on Cancel.
     std::function<QString(const QString &caption, const QString &prompt, const QString &text)> askText;
@@ -60,4 +66,5 @@ private:
     QList<QAction *> m_entries;
     QMenu *m_openDropDown;
     QMenu *m_bookmarksDropDown;
+    QPointer<TfrmBookmarks> m_organizer;
 };

@@ -3,6 +3,7 @@
 #include "common/ByteIO.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace templates {
 
@@ -30,6 +31,12 @@ bool save(const QString &folder, const QString &name, const QByteArray &rtf)
     if (folder.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) || !QDir().mkpath(folder))
         return false;
     return byteio::writeFileAtomically(fileOf(folder, name), rtf);
+}
+
+bool remove(const QString &folder, const QString &name)
+{
+    QFile file(fileOf(folder, name));
+    return !file.exists() || file.remove();
 }
 
 } // namespace templates

@@ -14,5 +14,7 @@ QString fileOf(const QString &folder, const QString &name);
 // Creates the folder when needed and writes the template completely before
 // it replaces an older one.
 bool save(const QString &folder, const QString &name, const QByteArray &rtf);
+// Deletes the template's file; false when it is there and stays.
+bool remove(const QString &folder, const QString &name);
 
 } // namespace templates

@@ -290,7 +290,7 @@ void TestSearchFiles::optionsSurviveAReopenButNotARestart()
     QVERIFY(findNow(window));
     QCOMPARE(shownRows(window), (QStringList{"o.txt 1", "o.txt 5"}));
     // Nothing of them was written to the settings.
-    QVERIFY(!fileBytes(m_dir.filePath(QStringLiteral("config/Velloran/Quillora.conf"))).contains("Case"));
+    QVERIFY(!fileBytes(m_dir.filePath(QStringLiteral("config/Velloran/Quillora.ini"))).contains("Case"));
 }
 
 // The first document's rows arrive while the worker waits on them; Stop
