@@ -55,6 +55,7 @@
 #include <QLabel>
 #include "PageCounting.h"
 #include "PrintCommands.h"
+#include "tables/TableCommands.h"
 #include <QProcess>
 #include <QComboBox>
 #include <QTabBar>
@@ -166,6 +167,7 @@ TMainForm::TMainForm(QWidget *parent)
     m_pageCounting = new TPageCounting(m_documents, m_printing, panel(Panel::Page), this);
     connect(m_pageCounting, &TPageCounting::idleWanted, this, &TMainForm::scheduleCommandUpdate);
     m_printing->countedPages = [this] { return m_pageCounting->freshPageCount(); };
+    new TTableCommands(this, m_actions, m_documents, m_printing, m_print);
     buildPagesPopup();
     m_plugins = new TPluginCommands(this, m_actions, m_documents, m_files);
     m_plugins->LoadPlugins(m_settings.PluginsFolder);

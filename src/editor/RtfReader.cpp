@@ -920,7 +920,12 @@ public:
         // the document or of a cell Qt needs that paragraph anyway.
         // Inserted into a paragraph, the rest of the host's text stands in
         // that paragraph: it goes below the table instead.
+        // At the start of a host paragraph with text, that text is the rest
+        // of the host's paragraph: the table goes after the paragraph before
+        // rather than open an empty one of its own.
         if (!blockHasContent && !foldEmptyBlock() && intoHostParagraph && outermost)
+            joinParagraphBefore();
+        else if (blockHasContent && cursor.atBlockStart() && intoHostParagraph && outermost)
             joinParagraphBefore();
         OpenTable t;
         if (outermost)

@@ -167,6 +167,8 @@ private Q_SLOTS:
     void displayLines();
     void streams();
     void insertRtfPutsTheCaretBack();
+    void tableInsertedIntoText_data();
+    void tableInsertedIntoText();
     void words();
     void notifications();
     void tabIsTyped();
@@ -523,6 +525,35 @@ void TestRichEditPro::insertRtfPutsTheCaretBack()
     QCOMPARE(m_edit->text(), QStringLiteral("aXYb"));
     QCOMPARE(m_edit->selStart(), 1);
     QCOMPARE(m_edit->selLength(), 0);
+}
+
+// A table read in at the caret splits the paragraph there and opens no empty
+// paragraph of its own; at the start of a paragraph the caret ends in its
+// first cell.
+void TestRichEditPro::tableInsertedIntoText_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("paragraphs"); // the blocks' texts, cells as "[]"
+    QTest::addColumn<bool>("caretInTable");
+    QTest::newRow("start of a paragraph") << 7 << "Before|[]|[]|After" << true;
+    QTest::newRow("inside a paragraph") << 3 << "Bef|[]|[]|ore|After" << false;
+    QTest::newRow("end of the text") << 12 << "Before|After|[]|[]|" << false;
+}
+
+void TestRichEditPro::tableInsertedIntoText()
+{
+    QFETCH(int, at);
+    QFETCH(QString, paragraphs);
+    QFETCH(bool, caretInTable);
+    m_edit->setText(QStringLiteral("Before\rAfter"));
+    m_edit->setSelection(at, 0);
+    m_edit->insertRtf("{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl\\cell\\cell\\row\r\n}");
+    QStringList blocks;
+    for (QTextBlock b = m_edit->document()->begin(); b.isValid(); b = b.next())
+        blocks << (QTextCursor(b).currentTable() ? QStringLiteral("[]") + b.text() : b.text());
+    QCOMPARE(blocks.join(u'|'), paragraphs);
+    QCOMPARE(m_edit->selStart(), at);
+    QCOMPARE(bool(m_edit->textCursor().currentTable()), caretInTable);
 }
 
 void TestRichEditPro::words()

@@ -1,0 +1,331 @@
+#include "app/DocumentSet.h"
+#include "app/MainForm.h"
+#include "app/docking/DockableForm.h"
+#include "app/tables/FrmTable.h"
+#include "commands/ActionList.h"
+#include "editor/RichEditPro.h"
+#include "settings/Settings.h"
+
+#include "TestFolders.h"
+#include "UserActions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QtTest>
+
+// Tables as the user makes them: Insert › Table... with typed values, the
+// table that appears at the caret, text typed into its cells, the saved file
+// and what LibreOffice reads from it.
+class TestTables : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void dialogRules();
+    void defaultWidth_data();
+    void defaultWidth();
+    void insertTypeAndSave_data();
+    void insertTypeAndSave();
+
+private:
+    struct Window
+    {
+        TMainForm form;
+        Window()
+        {
+            form.show();
+            form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
+        }
+        ~Window() { form.close(); }
+        TRichEditPro *editor() const { return form.documents()->ActiveDocument()->Editor; }
+    };
+    // Insert › Table... clicked; `step` works the dialog while it is open.
+    static void runTableDialog(Window &w, const std::function<void(TfrmTable *)> &step)
+    {
+        ModalScript script({[&](QWidget *modal) {
+            auto *dialog = qobject_cast<TfrmTable *>(modal);
+            QVERIFY(dialog);
+            step(dialog);
+        }});
+        QVERIFY(clickMenuItem(w.form.menuBar(), w.form.actions()->menu(QStringLiteral("InsertMenu")),
+                              w.form.actions()->action(QStringLiteral("InsertTable"))));
+        QVERIFY(script.finish());
+    }
+    static void typeInto(QAbstractSpinBox *box, const QString &text)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    }
+    static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
+    // A colour chosen in a list from the keyboard.
+    static void chooseColour(QComboBox *list, const QString &name)
+    {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < list->count() && list->currentText() != name; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+    }
+    void answerNextFileDialog(const QString &name, const QString &filterText)
+    {
+        QTimer::singleShot(0, this, [this, name, filterText] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                answerNextFileDialog(name, filterText);
+                return;
+            }
+            chooseFileType(dialog, filterText);
+            typeFileName(dialog, name);
+        });
+    }
+    // LibreOffice's reading of an RTF file: per table row, the texts of its cells.
+    static QList<QStringList> libreOfficeRows(const QString &rtf, const QString &work);
+
+    QTemporaryDir m_dir;
+};
+
+void TestTables::initTestCase()
+{
+    useTemporaryUserFolders(m_dir);
+}
+
+// Transparent cells and Invisible border take their lists out of play and
+// give the chosen colours back.
+void TestTables::dialogRules()
+{
+    Window w;
+    QStringList seen;
+    runTableDialog(w, [&](TfrmTable *d) {
+        auto state = [&] {
+            seen << QStringLiteral("%1 %2 %3 | %4 %5 %6 %7")
+                        .arg(d->chkNoFill()->isChecked())
+                        .arg(d->cmbFillColor()->isEnabled())
+                        .arg(d->cmbFillColor()->currentText())
+                        .arg(d->chkNoBorder()->isChecked())
+                        .arg(d->cmbBorderColor()->isEnabled())
+                        .arg(d->seBorderWidth()->isEnabled())
+                        .arg(d->cmbBorderColor()->currentText());
+        };
+        QCOMPARE(d->windowTitle(), QStringLiteral("Insert Table"));
+        QCOMPARE(d->seRows()->text(), QStringLiteral("4"));
+        QCOMPARE(d->seColumns()->text(), QStringLiteral("5"));
+        QCOMPARE(d->seBorderWidth()->text(), QStringLiteral("1.00 pt"));
+        state();
+        click(d->chkNoFill());
+        state();
+        chooseColour(d->cmbFillColor(), QStringLiteral("Red"));
+        click(d->chkNoFill());
+        state();
+        click(d->chkNoFill());
+        state();
+        click(d->chkNoBorder());
+        state();
+        click(d->chkNoBorder());
+        state();
+        // Out of range values are held to the limits.
+        typeInto(d->seRows(), QStringLiteral("900"));
+        typeInto(d->seColumns(), QStringLiteral("0"));
+        d->seColumns()->interpretText();
+        d->seRows()->interpretText();
+        QCOMPARE(d->seRows()->value() <= 500, true);
+        QCOMPARE(d->seColumns()->value() >= 1, true);
+        QTest::keyClick(d->seRows(), Qt::Key_Escape);
+    });
+    QCOMPARE(seen, (QStringList{
+                       "1 0  | 0 1 1 Black",
+                       "0 1 White | 0 1 1 Black",
+                       "1 0  | 0 1 1 Black",
+                       "0 1 Red | 0 1 1 Black",
+                       "0 1 Red | 1 0 0 ",
+                       "0 1 Red | 0 1 1 Black",
+                   }));
+    // Cancelled: nothing was inserted.
+    QVERIFY(!w.editor()->textCursor().currentTable());
+    QCOMPARE(w.editor()->document()->rootFrame()->childFrames().size(), 0);
+}
+
+void TestTables::defaultWidth_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("margins");
+    QTest::addColumn<QString>("shown");
+    // A4 (6.27 in between 1-inch margins) and Letter (6.5 in) give the same:
+    // 80 per cent is 5.0 or 5.2 inches, 12.7 or 13.2 cm.
+    QTest::newRow("centimetres") << 0 << 1440.0 << QStringLiteral("13.00 cm");
+    QTest::newRow("inches") << 1 << 1440.0 << QStringLiteral("5.00''");
+    // Half-inch margins: 7.27 or 7.5 inches, 80 per cent 5.8 or 6 inches.
+    QTest::newRow("centimetres, narrow margins") << 0 << 720.0 << QStringLiteral("15.00 cm");
+    QTest::newRow("inches, narrow margins") << 1 << 720.0 << QStringLiteral("6.00''");
+}
+
+void TestTables::defaultWidth()
+{
+    QFETCH(int, unit);
+    QFETCH(double, margins);
+    QFETCH(QString, shown);
+    Window w;
+    w.form.printSettings().MeasureUnit = unit;
+    w.form.printSettings().MarginLeft = w.form.printSettings().MarginRight = margins;
+    QString offered;
+    runTableDialog(w, [&](TfrmTable *d) {
+        offered = d->seTableWidth()->text();
+        QTest::keyClick(d->seRows(), Qt::Key_Escape);
+    });
+    QCOMPARE(offered, shown);
+}
+
+void TestTables::insertTypeAndSave_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("fill");   // empty: Transparent cells
+    QTest::addColumn<bool>("invisible"); // Invisible border
+    QTest::addColumn<QStringList>("saved"); // pieces the saved RTF holds
+    QTest::addColumn<QStringList>("absent"); // and does not
+    // 10 cm = 5669.29 twips, 5669 / 2 = 2834.5, a half to the even 2834.
+    QTest::newRow("centimetres, transparent, 1 pt border")
+        << 0 << "3" << "2" << "10" << QString() << false
+        << QStringList{"\\cellx2834", "\\cellx5668", "\\brdrw"} << QStringList{"\\clcbpat", "\\cellx2835"};
+    QTest::newRow("inches, red fill, invisible border")
+        << 1 << "2" << "3" << "4.5" << "Red" << true
+        << QStringList{"\\cellx2160", "\\cellx4320", "\\cellx6480", "\\clcbpat", "\\red255\\green0\\blue0"}
+        << QStringList{"\\brdrw"};
+}
+
+void TestTables::insertTypeAndSave()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, rows);
+    QFETCH(QString, columns);
+    QFETCH(QString, width);
+    QFETCH(QString, fill);
+    QFETCH(bool, invisible);
+    QFETCH(QStringList, saved);
+    QFETCH(QStringList, absent);
+    Window w;
+    w.form.printSettings().MeasureUnit = unit;
+    QTemporaryDir folder;
+    w.form.settings().DocumentFolder = folder.path();
+    TRichEditPro *e = w.editor();
+    e->setFocus();
+    QTest::keyClicks(e, QStringLiteral("Before"));
+    QTest::keyClick(e, Qt::Key_Return);
+    QTest::keyClicks(e, QStringLiteral("After"));
+    QTest::keyClick(e, Qt::Key_Home);
+
+    runTableDialog(w, [&](TfrmTable *d) {
+        typeInto(d->seRows(), rows);
+        typeInto(d->seColumns(), columns);
+        typeInto(d->seTableWidth(), width);
+        if (!fill.isEmpty()) {
+            click(d->chkNoFill());
+            chooseColour(d->cmbFillColor(), fill);
+        }
+        if (invisible)
+            click(d->chkNoBorder());
+        d->seRows()->setFocus();
+        QTest::keyClick(d->seRows(), Qt::Key_Return);
+    });
+
+    // The caret stands at the start of the new table, between the two lines.
+    QTextTable *table = e->textCursor().currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), rows.toInt());
+    QCOMPARE(table->columns(), columns.toInt());
+    QCOMPARE(table->cellAt(e->textCursor()).row(), 0);
+    QCOMPARE(table->cellAt(e->textCursor()).column(), 0);
+    QCOMPARE(table->format().border() > 0, !invisible);
+    QCOMPARE(table->cellAt(0, 0).format().background().color() == QColor(Qt::red), !fill.isEmpty());
+
+    // Text typed cell by cell; the arrow key leaves a cell for the next.
+    QStringList typed;
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            const QString text = QStringLiteral("r%1c%2").arg(r + 1).arg(c + 1);
+            typed << text;
+            QTest::keyClicks(e, text);
+            QTest::keyClick(e, Qt::Key_Right);
+        }
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            QTextTableCell cell = table->cellAt(r, c);
+            QTextCursor cur = cell.firstCursorPosition();
+            cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            QCOMPARE(cur.selectedText(), typed.at(r * table->columns() + c));
+        }
+    const QString plain = e->document()->toPlainText();
+    QVERIFY(plain.startsWith(QStringLiteral("Before")));
+    QVERIFY(plain.endsWith(QStringLiteral("After")));
+
+    answerNextFileDialog(QStringLiteral("table"), QStringLiteral("Rich Text Format"));
+    w.form.actions()->action(QStringLiteral("FileSaveAsCmd"))->trigger();
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("table.rtf"));
+    const QByteArray bytes = fileBytes(file);
+    for (const QString &piece : saved)
+        QVERIFY2(bytes.contains(piece.toLatin1()), qPrintable(piece));
+    for (const QString &piece : absent)
+        QVERIFY2(!bytes.contains(piece.toLatin1()), qPrintable(piece));
+    QCOMPARE(int(bytes.count("\\row")), rows.toInt());
+    // The cells' texts in order, each closed by its cell end.
+    qsizetype from = 0;
+    for (const QString &text : typed) {
+        from = bytes.indexOf(text.toLatin1(), from);
+        QVERIFY2(from >= 0, qPrintable(text));
+        QVERIFY(bytes.indexOf("\\cell", from) < bytes.indexOf("\\row", from));
+    }
+
+    const QList<QStringList> theirs = libreOfficeRows(file, folder.path());
+    if (theirs.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed; scripts/dev.sh test installs it");
+    QCOMPARE(theirs.size(), rows.toInt());
+    QStringList read;
+    for (const QStringList &row : theirs) {
+        QCOMPARE(row.size(), columns.toInt());
+        read += row;
+    }
+    QCOMPARE(read, typed);
+}
+
+QList<QStringList> TestTables::libreOfficeRows(const QString &rtf, const QString &work)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return {};
+    const QString out = work + QStringLiteral("/html");
+    QProcess p;
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + work + QStringLiteral("/profile"),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
+                      QStringLiteral("--outdir"), out, rtf});
+    if (!p.waitForFinished(180000))
+        return {};
+    const QString html = QString::fromUtf8(fileBytes(out + u'/' + QFileInfo(rtf).completeBaseName() + ".html"));
+    QList<QStringList> rows;
+    static const QRegularExpression rowRe(QStringLiteral("<tr[^>]*>(.*?)</tr>"),
+                                          QRegularExpression::DotMatchesEverythingOption |
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cellRe(QStringLiteral("<td[^>]*>(.*?)</td>"),
+                                           QRegularExpression::DotMatchesEverythingOption |
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    for (const auto &row : rowRe.globalMatch(html)) {
+        QStringList cells;
+        for (const auto &cell : cellRe.globalMatch(row.captured(1)))
+            cells << cell.captured(1).remove(tag).simplified();
+        rows << cells;
+    }
+    return rows;
+}
+
+QTEST_MAIN(TestTables)
+#include "tst_tables.moc"
