@@ -5,6 +5,7 @@
 
 #include "app/docking/DockableForm.h"
 #include "app/panels/CatalogTool.h"
+#include "app/panels/BrowserTool.h"
 #include "app/panels/CharsetTool.h"
 #include "app/panels/ClipTool.h"
 #include "app/panels/SidePanels.h"
@@ -108,6 +109,7 @@ TMainForm::TMainForm(QWidget *parent)
     snippetstool::registerWith(m_sidePanels, m_documents, m_settings);
     cliptool::registerWith(m_sidePanels, m_documents, m_settings);
     charsettool::registerWith(m_sidePanels, m_documents, m_settings);
+    browsertool::registerWith(m_sidePanels, m_documents, m_settings);
     m_documents->askSave = [this](TDockableForm *doc) {
         const auto answer = QMessageBox::question(this, QStringLiteral(QUILLORA_NAME),
                                                   QStringLiteral("Save changes to %1?").arg(doc->Path()),

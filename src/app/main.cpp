@@ -7,6 +7,7 @@
 #include "common/Version.h"
 #include "settings/DataFolders.h"
 #include "settings/RunFolder.h"
+#include "tools/PreviewView.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -89,6 +90,7 @@ int main(int argc, char *argv[])
         return convert::run(args, out, err);
     }
 
+    TPreviewView::prepareEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(QUILLORA_NAME));
     QApplication::setOrganizationName(QStringLiteral("Velloran"));
