@@ -1,7 +1,9 @@
 #include "app/DocumentSet.h"
 #include "app/MainForm.h"
 #include "app/docking/DockableForm.h"
+#include "app/PrintCommands.h"
 #include "app/tables/FrmTable.h"
+#include "app/tables/TablePicker.h"
 #include "commands/ActionList.h"
 #include "editor/RichEditPro.h"
 #include "settings/Settings.h"
@@ -15,7 +17,9 @@
 #include <QFileDialog>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -35,6 +39,11 @@ private Q_SLOTS:
     void defaultWidth();
     void insertTypeAndSave_data();
     void insertTypeAndSave();
+    void tablePickerSweepsAndGrows();
+    void tablePickerNearTheBottomOpensUpwards();
+    void columnPickerStopsAtSevenColumns();
+    void pickersCancel_data();
+    void pickersCancel();
 
 private:
     struct Window
@@ -87,6 +96,40 @@ private:
             typeFileName(dialog, name);
         });
     }
+    // The Insert bar shown from the View menu, and its picker button clicked.
+    static TTablePicker *openPicker(Window &w, const char *button)
+    {
+        auto *b = w.form.findChild<QToolButton *>(QLatin1String(button));
+        if (!b)
+            return nullptr;
+        if (!b->isVisible())
+            w.form.actions()->action(QStringLiteral("ViewInsertBar"))->trigger();
+        if (!QTest::qWaitFor([b] { return b->isVisible(); }, 2000))
+            return nullptr;
+        QTest::mouseClick(b, Qt::LeftButton);
+        auto *picker = qobject_cast<TTablePicker *>(QApplication::activePopupWidget());
+        if (!picker || !QTest::qWaitForWindowExposed(picker))
+            return nullptr;
+        return picker;
+    }
+    static QToolButton *button(Window &w, const char *name) { return w.form.findChild<QToolButton *>(QLatin1String(name)); }
+    static QRect globalRect(QWidget *widget) { return {widget->mapToGlobal(QPoint(0, 0)), widget->size()}; }
+    // The colour the user sees in the middle of a cell.
+    static QColor shown(TTablePicker *picker, int r, int c)
+    {
+        return picker->grab().toImage().pixelColor(picker->cellRect(r, c).topLeft() + QPoint(2, 2));
+    }
+    // The printable width in twips at 1440 per inch, as the printer has it.
+    static double printableTwips(Window &w)
+    {
+        const TPageGeometry g = w.form.printing()->pageGeometry();
+        return double(g.pixelPrintWidth) * 1440.0 / g.dpiX;
+    }
+    static int columnTwips(QTextTable *table, int column)
+    {
+        return qRound(table->format().columnWidthConstraints().value(column).rawValue() * 1440.0 / 96.0);
+    }
+
     // LibreOffice's reading of an RTF file: per table row, the texts of its cells.
     static QList<QStringList> libreOfficeRows(const QString &rtf, const QString &work);
 
@@ -295,6 +338,160 @@ void TestTables::insertTypeAndSave()
         read += row;
     }
     QCOMPARE(read, typed);
+}
+
+void TestTables::tablePickerSweepsAndGrows()
+{
+    Window w;
+    // The Insert bar sits at the bottom of the window: high on the screen.
+    const QRect screen = w.form.screen()->geometry();
+    w.form.setGeometry(screen.left() + 20, screen.top() + 20, 700, 300);
+    TRichEditPro *e = w.editor();
+    TTablePicker *picker = openPicker(w, "tbiTableButton");
+    QVERIFY(picker);
+    QCOMPARE(button(w, "tbiTableButton")->defaultAction()->toolTip(), QStringLiteral("Insert Table"));
+    // Under the button: 5 columns of 24 + 3, 4 rows of 24 + 3, the status line.
+    const QRect b = globalRect(button(w, "tbiTableButton"));
+    QCOMPARE(picker->geometry(), QRect(b.left(), b.bottom() + 1, 5 * 27 + 10, 4 * 27 + 30));
+    QVERIFY(!picker->opensUpwards());
+    QCOMPARE(picker->statusText(), QStringLiteral("Cancel"));
+
+    QTest::mouseMove(picker, picker->cellRect(1, 2).center());
+    QCOMPARE(picker->statusText(), QStringLiteral("2 by 3 Table"));
+    const QColor highlight = picker->palette().color(QPalette::Highlight);
+    QCOMPARE(shown(picker, 0, 0), highlight);
+    QCOMPARE(shown(picker, 1, 2), highlight);
+    QVERIFY(shown(picker, 2, 2) != highlight);
+    QVERIFY(shown(picker, 1, 3) != highlight);
+
+    // Held down and dragged past the right and the bottom edge: a column and
+    // a row more, the sweep reaching them.
+    QTest::mousePress(picker, Qt::LeftButton, {}, picker->cellRect(1, 2).center());
+    QTest::mouseMove(picker, QPoint(picker->width() + 4, picker->cellRect(1, 2).center().y()));
+    QCOMPARE(picker->shownColumns(), 6);
+    QCOMPARE(picker->width(), 6 * 27 + 10);
+    QCOMPARE(picker->statusText(), QStringLiteral("2 by 6 Table"));
+    QTest::mouseMove(picker, QPoint(picker->cellRect(0, 3).center().x(), picker->height() + 4));
+    QCOMPARE(picker->shownRows(), 5);
+    QCOMPARE(picker->height(), 5 * 27 + 30);
+    QCOMPARE(picker->statusText(), QStringLiteral("5 by 4 Table"));
+    QTest::mouseMove(picker, picker->cellRect(2, 3).center());
+    QCOMPARE(picker->statusText(), QStringLiteral("3 by 4 Table"));
+    QTest::mouseRelease(picker, Qt::LeftButton, {}, picker->cellRect(2, 3).center());
+    QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+
+    // 3 by 4 with 1-point borders across 80 per cent of the printable width.
+    QTextTable *table = e->textCursor().currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 3);
+    QCOMPARE(table->columns(), 4);
+    QVERIFY(table->format().border() > 0);
+    const int cell = qRound(printableTwips(w) * 0.8 / 4);
+    for (int c = 0; c < 4; ++c)
+        QVERIFY(qAbs(columnTwips(table, c) - cell) <= 1);
+}
+
+void TestTables::tablePickerNearTheBottomOpensUpwards()
+{
+    Window w;
+    const QRect screen = w.form.screen()->geometry();
+    w.form.setGeometry(screen.left() + 20, screen.bottom() - 320, 700, 300);
+    TTablePicker *picker = openPicker(w, "tbiTableButton");
+    QVERIFY(picker);
+    const QRect b = globalRect(button(w, "tbiTableButton"));
+    QVERIFY(b.bottom() + 4 * 27 + 30 > screen.bottom() - 50);
+    QVERIFY(picker->opensUpwards());
+    QCOMPARE(picker->geometry(), QRect(b.left(), b.top() - (4 * 27 + 30), 5 * 27 + 10, 4 * 27 + 30));
+
+    // Anchored at the bottom-left cell.
+    QTest::mouseMove(picker, picker->cellRect(3, 0).center());
+    QCOMPARE(picker->statusText(), QStringLiteral("1 by 1 Table"));
+    QTest::mouseMove(picker, picker->cellRect(0, 1).center());
+    QCOMPARE(picker->statusText(), QStringLiteral("4 by 2 Table"));
+    QCOMPARE(shown(picker, 3, 0), picker->palette().color(QPalette::Highlight));
+    // Dragged above the top edge: a row more, the popup moving up.
+    const QRect before = picker->geometry();
+    QTest::mousePress(picker, Qt::LeftButton, {}, picker->cellRect(0, 1).center());
+    QTest::mouseMove(picker, QPoint(picker->cellRect(0, 1).center().x(), -4));
+    QCOMPARE(picker->shownRows(), 5);
+    QCOMPARE(picker->geometry().top(), before.top() - 27);
+    QCOMPARE(picker->geometry().bottom(), before.bottom());
+    QCOMPARE(picker->statusText(), QStringLiteral("5 by 2 Table"));
+    QTest::mouseRelease(picker, Qt::LeftButton, {}, picker->cellRect(0, 1).center());
+    QTextTable *table = w.editor()->textCursor().currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 5);
+    QCOMPARE(table->columns(), 2);
+}
+
+void TestTables::columnPickerStopsAtSevenColumns()
+{
+    Window w;
+    TTablePicker *picker = openPicker(w, "tbiColumnsButton");
+    QVERIFY(picker);
+    QCOMPARE(button(w, "tbiColumnsButton")->defaultAction()->toolTip(), QStringLiteral("Insert Columns"));
+    QCOMPARE(picker->size(), QSize(4 * 27 + 10, 1 * 51 + 30));
+    // Every cell shows the column picture, swept or not.
+    for (int c = 0; c < 4; ++c) {
+        const QImage seen = picker->grab().toImage();
+        int drawn = 0; // pixels of the picture's lines
+        const QRect cell = picker->cellRect(0, c);
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                drawn += seen.pixelColor(x, y).lightness() < 128;
+        QVERIFY2(drawn > 50, qPrintable(QString::number(drawn)));
+        QCOMPARE(seen.pixelColor(picker->cellRect(0, c).topLeft() + QPoint(1, 1)), picker->palette().color(QPalette::Base));
+    }
+    QTest::mouseMove(picker, picker->cellRect(0, 2).center());
+    QCOMPARE(picker->statusText(), QStringLiteral("3 column(s)"));
+    QTest::mousePress(picker, Qt::LeftButton, {}, picker->cellRect(0, 2).center());
+    for (int i = 0; i < 6; ++i)
+        QTest::mouseMove(picker, QPoint(picker->width() + 4, picker->height() + 4));
+    QCOMPARE(picker->shownColumns(), 7);
+    QCOMPARE(picker->shownRows(), 1);
+    QCOMPARE(picker->size(), QSize(7 * 27 + 10, 1 * 51 + 30));
+    QCOMPARE(picker->statusText(), QStringLiteral("7 column(s)"));
+    QTest::mouseMove(picker, picker->cellRect(0, 4).center());
+    QTest::mouseRelease(picker, Qt::LeftButton, {}, picker->cellRect(0, 4).center());
+
+    // One borderless row across the whole printable width.
+    QTextTable *table = w.editor()->textCursor().currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 1);
+    QCOMPARE(table->columns(), 5);
+    QCOMPARE(table->format().border(), 0.0);
+    const int cell = qRound(printableTwips(w) / 5);
+    for (int c = 0; c < 5; ++c)
+        QVERIFY(qAbs(columnTwips(table, c) - cell) <= 1);
+}
+
+void TestTables::pickersCancel_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("escape"); // else a click outside
+    QTest::newRow("table, Escape") << "tbiTableButton" << true;
+    QTest::newRow("table, click outside") << "tbiTableButton" << false;
+    QTest::newRow("columns, Escape") << "tbiColumnsButton" << true;
+    QTest::newRow("columns, click outside") << "tbiColumnsButton" << false;
+}
+
+void TestTables::pickersCancel()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, escape);
+    Window w;
+    QTest::keyClicks(w.editor(), QStringLiteral("text"));
+    TTablePicker *picker = openPicker(w, qPrintable(button));
+    QVERIFY(picker);
+    QTest::mouseMove(picker, picker->cellRect(0, 1).center());
+    QVERIFY(picker->statusText() != QStringLiteral("Cancel"));
+    if (escape)
+        QTest::keyClick(picker, Qt::Key_Escape);
+    else
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() + 40, picker->height() + 40));
+    QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+    QCOMPARE(w.editor()->document()->rootFrame()->childFrames().size(), 0);
+    QCOMPARE(w.editor()->document()->toPlainText(), QStringLiteral("text"));
 }
 
 QList<QStringList> TestTables::libreOfficeRows(const QString &rtf, const QString &work)

@@ -30,6 +30,10 @@ private:
     // horizontal resolution.
     void printableWidth(int &pixels, int &dpiX) const;
     void showDialog();
+    // The Insert bar's button of `command` opens a picker instead: `name`
+    // and `hint` ("tooltip|status") are the button's.
+    void attachPicker(const QString &command, const QString &name, const QString &hint, bool columns);
+    void showPicker(QWidget *button, bool columns);
 
     QWidget *m_window;
     TActionList *m_actions;
