@@ -29,6 +29,13 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath(QStringLiteral("state"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    // Spelling marks would check all fifty documents on a worker meanwhile;
+    // the figure is the search's alone.
+    QDir().mkpath(home.filePath(QStringLiteral("config/Velloran")));
+    QFile ini(home.filePath(QStringLiteral("config/Velloran/Quillora.ini")));
+    if (!ini.open(QIODevice::WriteOnly) || ini.write("[Spelling]\nMarkMisspellings=0\n") < 0)
+        return 5;
+    ini.close();
     QApplication app(argc, argv);
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const QString word = QString::fromLocal8Bit(argv[2]);

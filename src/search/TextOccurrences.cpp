@@ -60,9 +60,23 @@ qsizetype scan(QStringView text, QStringView needle, const Probe &first, const P
     const qsizetype n = text.size(), len = needle.size();
     const char16_t *p = text.utf16();
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const char16_t *q = needle.utf16();
     auto equalAt = [&](qsizetype at) {
-        return matchCase ? std::memcmp(p + at, needle.utf16(), std::size_t(len) * sizeof(char16_t)) == 0
-                         : QStringView(p + at, len).compare(needle, cs) == 0;
+        if (matchCase)
+            return std::memcmp(p + at, q, std::size_t(len) * sizeof(char16_t)) == 0;
+        // ASCII letters compared by their case bit; anything outside ASCII
+        // goes to the full case folding.
+        for (qsizetype k = 0; k < len; ++k) {
+            const char16_t t = p[at + k], c = q[k];
+            if (t == c)
+                continue;
+            if (t >= 0x80 || c >= 0x80)
+                return QStringView(p + at, len).compare(needle, cs) == 0;
+            const char16_t lower = c | 0x20;
+            if ((t | 0x20) != lower || lower < u'a' || lower > u'z')
+                return false;
+        }
+        return true;
     };
     qsizetype i = from;
 #ifdef __SSE2__
