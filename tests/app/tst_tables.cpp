@@ -8,6 +8,7 @@
 #include "editor/RichEditPro.h"
 #include "settings/Settings.h"
 
+#include "../print/PdfText.h"
 #include "TestFolders.h"
 #include "UserActions.h"
 
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void columnPickerStopsAtSevenColumns();
     void pickersCancel_data();
     void pickersCancel();
+    void tableTypedPrintedAndReopened();
+    void textInColumnsPrintsSideBySide();
 
 private:
     struct Window
@@ -128,6 +131,30 @@ private:
     static int columnTwips(QTextTable *table, int column)
     {
         return qRound(table->format().columnWidthConstraints().value(column).rawValue() * 1440.0 / 96.0);
+    }
+
+    // A cell of the shown grid clicked: pressed and let go over it.
+    static void clickCell(TTablePicker *picker, int r, int c)
+    {
+        QTest::mouseMove(picker, picker->cellRect(r, c).center());
+        QTest::mousePress(picker, Qt::LeftButton, {}, picker->cellRect(r, c).center());
+        QTest::mouseRelease(picker, Qt::LeftButton, {}, picker->cellRect(r, c).center());
+    }
+    // The toolbar's Print button, into a PDF file.
+    static QString printNow(Window &w, const QString &pdf)
+    {
+        w.form.printing()->engine().ShowProgress = false;
+        w.form.printing()->askPdfFile = [pdf](const QString &) { return pdf; };
+        w.form.findChild<QAction *>(QStringLiteral("FilePrintNow"))->trigger();
+        return pdftext::page(pdf, 1);
+    }
+    // Typed cell after cell, the arrow key leading on to the next one.
+    static void typeCells(TRichEditPro *e, const QStringList &texts)
+    {
+        for (const QString &text : texts) {
+            QTest::keyClicks(e, text);
+            QTest::keyClick(e, Qt::Key_Right);
+        }
     }
 
     // LibreOffice's reading of an RTF file: per table row, the texts of its cells.
@@ -492,6 +519,97 @@ void TestTables::pickersCancel()
     QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
     QCOMPARE(w.editor()->document()->rootFrame()->childFrames().size(), 0);
     QCOMPARE(w.editor()->document()->toPlainText(), QStringLiteral("text"));
+}
+
+// A table from the picker, typed into, printed, saved and opened again.
+void TestTables::tableTypedPrintedAndReopened()
+{
+    Window w;
+    const QRect screen = w.form.screen()->geometry();
+    w.form.setGeometry(screen.left() + 20, screen.top() + 20, 700, 300);
+    QTemporaryDir folder;
+    w.form.settings().DocumentFolder = folder.path();
+    TRichEditPro *e = w.editor();
+    e->setFocus();
+    QTest::keyClicks(e, QStringLiteral("Heading"));
+    QTest::keyClick(e, Qt::Key_Return);
+    TTablePicker *picker = openPicker(w, "tbiTableButton");
+    QVERIFY(picker);
+    clickCell(picker, 1, 2);
+    QVERIFY(e->textCursor().currentTable());
+    const QStringList cells{"r1c1", "r1c2", "r1c3", "r2c1", "r2c2", "r2c3"};
+    typeCells(e, cells);
+
+    const QString pdf = folder.filePath(QStringLiteral("table.pdf"));
+    QCOMPARE(printNow(w, pdf), QStringLiteral("Heading r1c1 r1c2 r1c3 r2c1 r2c2 r2c3"));
+    // Laid out as a grid: columns side by side, rows one under the other,
+    // 80 per cent of the text width shared by three columns.
+    const QRectF a = pdftext::wordBox(pdf, QStringLiteral("r1c1")), b = pdftext::wordBox(pdf, QStringLiteral("r1c2")),
+                 c = pdftext::wordBox(pdf, QStringLiteral("r2c1"));
+    QVERIFY(!a.isNull() && !b.isNull() && !c.isNull());
+    QVERIFY(qAbs(a.top() - b.top()) < 1);
+    QVERIFY(qAbs(a.left() - c.left()) < 1);
+    QVERIFY(c.top() > a.bottom());
+    const double columnPoints = printableTwips(w) * 0.8 / 3 / 20;
+    QVERIFY2(qAbs(b.left() - a.left() - columnPoints) < 2, qPrintable(QString::number(b.left() - a.left())));
+
+    answerNextFileDialog(QStringLiteral("table"), QStringLiteral("Rich Text Format"));
+    w.form.actions()->action(QStringLiteral("FileSaveAsCmd"))->trigger();
+    const QString file = folder.filePath(QStringLiteral("table.rtf"));
+    QVERIFY(QFile::exists(file));
+    w.form.actions()->action(QStringLiteral("FileClose"))->trigger();
+    QVERIFY(!w.editor()->textCursor().document()->toPlainText().contains(QStringLiteral("r1c1")));
+    answerNextFileDialog(file, QStringLiteral("Rich Text Format"));
+    w.form.actions()->action(QStringLiteral("FileOpenCmd"))->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return w.editor()->document()->toPlainText().contains(QStringLiteral("r2c3")); }, 5000));
+    QTextFrame *root = w.editor()->document()->rootFrame();
+    QCOMPARE(root->childFrames().size(), 1);
+    auto *table = qobject_cast<QTextTable *>(root->childFrames().first());
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 2);
+    QCOMPARE(table->columns(), 3);
+    QVERIFY(table->format().border() > 0);
+    QCOMPARE(table->cellAt(1, 2).firstCursorPosition().block().text(), QStringLiteral("r2c3"));
+    const QString reopened = folder.filePath(QStringLiteral("reopened.pdf"));
+    QCOMPARE(printNow(w, reopened), QStringLiteral("Heading r1c1 r1c2 r1c3 r2c1 r2c2 r2c3"));
+}
+
+// Text set in three columns with the column picker: one borderless row
+// across the whole text width, printed side by side, read so by LibreOffice.
+void TestTables::textInColumnsPrintsSideBySide()
+{
+    Window w;
+    const QRect screen = w.form.screen()->geometry();
+    w.form.setGeometry(screen.left() + 20, screen.top() + 20, 700, 300);
+    QTemporaryDir folder;
+    w.form.settings().DocumentFolder = folder.path();
+    TRichEditPro *e = w.editor();
+    e->setFocus();
+    TTablePicker *picker = openPicker(w, "tbiColumnsButton");
+    QVERIFY(picker);
+    clickCell(picker, 0, 2);
+    typeCells(e, {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+
+    const QString pdf = folder.filePath(QStringLiteral("columns.pdf"));
+    QCOMPARE(printNow(w, pdf), QStringLiteral("Alpha Beta Gamma"));
+    const QRectF a = pdftext::wordBox(pdf, QStringLiteral("Alpha")), b = pdftext::wordBox(pdf, QStringLiteral("Beta")),
+                 c = pdftext::wordBox(pdf, QStringLiteral("Gamma"));
+    QVERIFY(qAbs(a.top() - c.top()) < 1);
+    const double third = printableTwips(w) / 3 / 20;
+    QVERIFY2(qAbs(b.left() - a.left() - third) < 2, qPrintable(QString::number(b.left() - a.left())));
+    QVERIFY2(qAbs(c.left() - b.left() - third) < 2, qPrintable(QString::number(c.left() - b.left())));
+    // No border lines: nothing but the words is drawn.
+    QProcess vectors;
+    vectors.start(QStringLiteral("pdftocairo"), {QStringLiteral("-svg"), pdf, QStringLiteral("-")});
+    QVERIFY(vectors.waitForFinished(60000));
+    QVERIFY(!vectors.readAllStandardOutput().contains("stroke-width"));
+
+    answerNextFileDialog(QStringLiteral("columns"), QStringLiteral("Rich Text Format"));
+    w.form.actions()->action(QStringLiteral("FileSaveAsCmd"))->trigger();
+    const QList<QStringList> theirs = libreOfficeRows(folder.filePath(QStringLiteral("columns.rtf")), folder.path());
+    if (theirs.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed; scripts/dev.sh test installs it");
+    QCOMPARE(theirs, (QList<QStringList>{{"Alpha", "Beta", "Gamma"}}));
 }
 
 QList<QStringList> TestTables::libreOfficeRows(const QString &rtf, const QString &work)
