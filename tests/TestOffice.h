@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QUrl>
 
@@ -42,6 +45,24 @@ inline void killAllWith(const QString &text)
 {
     for (pid_t pid : processesWith(text))
         ::kill(pid, SIGKILL);
+}
+
+// What LibreOffice makes of a file, converted headless to `format` ("fodt",
+// "html" ...) in `folder` with a private profile there; empty when it is not
+// installed or wrote nothing (it exits 0 on failure too).
+inline QByteArray convertedBy(const QString &file, const QString &format, const QString &folder)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return {};
+    QProcess p;
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"),
+                      folder, file});
+    if (!p.waitForFinished(180000))
+        p.kill();
+    QFile out(folder + u'/' + QFileInfo(file).completeBaseName() + u'.' + format.section(u':', 0, 0));
+    return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
 }
 
 } // namespace testoffice

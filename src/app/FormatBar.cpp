@@ -246,7 +246,7 @@ TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *docu
             });
         });
     }
-    m_spacing->addAction(QStringLiteral("More..."))->setEnabled(false); // the Paragraph dialog comes later
+    m_spacing->addAction(QStringLiteral("More..."), this, [this] { m_actions->action("EditParagraph")->trigger(); });
     actions->bind(QStringLiteral("EditLineSpacing"), [this] {
         m_spacing->popup(QCursor::pos());
     });

@@ -16,6 +16,7 @@
 #include "AutosaveControl.h"
 #include "ConvertCommands.h"
 #include "DocumentInfoCommands.h"
+#include "format/FormatCommands.h"
 #include "CryptCommands.h"
 #include "app/mail/MailCommands.h"
 #include "app/options/OptionsCommands.h"
@@ -547,6 +548,7 @@ void TMainForm::buildMenus()
     new TDocumentInfoCommands(this, a, m_documents, m_settings);
     new TSearchCommands(this, a, m_documents);
     new THyperlinkCommand(this, a, m_documents, m_files);
+    auto *formatDialogs = new TFormatCommands(this, a, m_documents, m_print);
     // Every file dialog starts where the document dialogs do, not in the
     // folder the program happened to be started from.
     m_edit->choosePicture = [this] {
@@ -568,6 +570,7 @@ void TMainForm::buildMenus()
     };
     connect(m_format, &TFormatBar::formattingChanged, this, refresh);
     connect(m_edit, &TEditCommands::formattingChanged, this, refresh);
+    connect(formatDialogs, &TFormatCommands::formattingChanged, this, [this] { scheduleCommandUpdate(); });
 
     // Save Selected needs a selection, looked at whenever a menu holding it opens.
     m_selectionCheck = [this, active] {

@@ -1233,6 +1233,13 @@ void TRichEditPro::setParaAttributes(const TParaAttributes &a)
     m_formatting.setParaAttributes(textCursor(), a);
 }
 
+void TRichEditPro::setParaLayout(const TParaAttributes &a, bool joinLastStep)
+{
+    m_joinedEdit = joinLastStep;
+    m_formatting.setParaLayout(textCursor(), a, joinLastStep);
+    m_joinedEdit = false;
+}
+
 void TRichEditPro::setDefaultTabWidth(double points)
 {
     m_formatting.setDefaultTabWidth(points);

@@ -130,6 +130,10 @@ public:
     // The paragraphs touched by the selection: read from the first, written to all.
     TParaAttributes paraAttributes() const;
     void setParaAttributes(const TParaAttributes &attributes);
+    // Alignment, indents and spacing of the selected paragraphs; with
+    // `joinLastStep` the change joins the last undo step instead of making one
+    // (a dialog that applies as the user types stays one step).
+    void setParaLayout(const TParaAttributes &attributes, bool joinLastStep = false);
     void setDefaultTabWidth(double points);
     double defaultTabWidth() const;
 

@@ -112,7 +112,9 @@ TParaAttributes TTextFormatting::paraAttributes(const QTextCursor &cursor) const
     return a;
 }
 
-void TTextFormatting::setParaAttributes(const QTextCursor &cursor, const TParaAttributes &a)
+namespace {
+
+QTextBlockFormat layoutFormat(const TParaAttributes &a)
 {
     QTextBlockFormat f;
     f.setAlignment(formatqt::toQt(a.alignment));
@@ -122,6 +124,25 @@ void TTextFormatting::setParaAttributes(const QTextCursor &cursor, const TParaAt
     f.setTopMargin(a.spaceBefore * kPxPerPoint);
     f.setBottomMargin(a.spaceAfter * kPxPerPoint);
     formatqt::setLineSpacing(f, a.lineSpacingRule, a.lineSpacing);
+    return f;
+}
+
+} // namespace
+
+void TTextFormatting::setParaLayout(const QTextCursor &cursor, const TParaAttributes &a, bool join)
+{
+    QTextCursor c = cursor;
+    if (join)
+        c.joinPreviousEditBlock();
+    else
+        c.beginEditBlock();
+    c.mergeBlockFormat(layoutFormat(a));
+    c.endEditBlock();
+}
+
+void TTextFormatting::setParaAttributes(const QTextCursor &cursor, const TParaAttributes &a)
+{
+    QTextBlockFormat f = layoutFormat(a);
     formatqt::setTabStops(f, a.tabs.mid(0, TParaAttributes::MaxTabs));
     QTextCursor c = cursor;
     c.beginEditBlock();

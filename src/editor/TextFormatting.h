@@ -37,6 +37,10 @@ public:
     // The paragraphs touched by the selection: read from the first, written to all.
     TParaAttributes paraAttributes(const QTextCursor &cursor) const;
     void setParaAttributes(const QTextCursor &cursor, const TParaAttributes &attributes);
+    // Alignment, indents, spacing and line spacing alone, for every paragraph
+    // the selection touches (tabs and numbering stay each paragraph's own);
+    // with `join` the change joins the last undo step.
+    void setParaLayout(const QTextCursor &cursor, const TParaAttributes &attributes, bool join = false);
 
     void setDefaultTabWidth(double points);
     double defaultTabWidth() const;

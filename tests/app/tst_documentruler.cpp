@@ -1,4 +1,5 @@
 #include "TestFolders.h"
+#include "UserActions.h"
 #include "app/docking/DockManager.h"
 #include "app/docking/DockableForm.h"
 #include "app/DocumentSet.h"
@@ -255,10 +256,17 @@ private slots:
     {
         auto form = start(0);
         QVERIFY(form);
-        // The dialogs themselves are other commands': count what asks for them.
+        // The dialogs themselves are other commands': count what asks for
+        // them, and close each dialog that comes up unchanged.
         int paragraph = 0, tabs = 0;
+        QStringList dialogs;
         form->actions()->bind(QStringLiteral("EditParagraph"), [&paragraph] { ++paragraph; });
         form->actions()->bind(QStringLiteral("FormatTabs"), [&tabs] { ++tabs; });
+        auto closeDialog = [&dialogs](QWidget *modal) {
+            dialogs << modal->windowTitle();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        };
+        ModalScript script({closeDialog, closeDialog});
         TDockableForm *doc = form->documents()->ActiveDocument();
         TanlRuler *ruler = doc->Ruler;
         TRulerState &s = ruler->state();
@@ -278,6 +286,7 @@ private slots:
         QCOMPARE(tabs, 1);
         QCOMPARE(paragraph, 1);
         QCOMPARE(s.TabsCount(), 1); // the marker stays where it was
+        QCOMPARE(dialogs.value(0), QStringLiteral("Paragraph"));
     }
 };
 
