@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(tabs, 1);
         QCOMPARE(paragraph, 1);
         QCOMPARE(s.TabsCount(), 1); // the marker stays where it was
-        QCOMPARE(dialogs.value(0), QStringLiteral("Paragraph"));
+        QCOMPARE(dialogs, QStringList({QStringLiteral("Paragraph"), QStringLiteral("Tabs")}));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "app/docking/DockableForm.h"
 #include "app/format/ParaFormatDlg.h"
 #include "app/format/ParagraphPreview.h"
+#include "app/format/FrmTabs.h"
 #include "commands/ActionList.h"
 #include "editor/RichEditPro.h"
 #include "editor/RulerState.h"
@@ -18,6 +19,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void paragraphShowsAndCancels();
     void paragraphFromRulerAndSpacingMenu();
     void paragraphSurvivesSaveAndOffice();
+    void tabsDialogSetsSortedStops();
 
 private:
     struct Started {
@@ -52,6 +56,23 @@ private:
     }
     // Format › Paragraph... clicked; `inDialog` runs while it is open.
     static bool paragraphDialog(TMainForm &form, const std::function<void(TParaFormatDlg *)> &inDialog);
+    // Format › Tabs... clicked; `inDialog` runs while it is open.
+    static bool tabsDialog(TMainForm &form, const std::function<void(TfrmTabs *)> &inDialog)
+    {
+        bool seen = false;
+        ModalScript script({[&](QWidget *modal) {
+            auto *dialog = qobject_cast<TfrmTabs *>(modal);
+            if (!dialog)
+                return;
+            seen = dialog->windowTitle() == QLatin1String("Tabs");
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            inDialog(dialog);
+        }});
+        clickMenuItem(form.menuBar(), form.actions()->menu(QStringLiteral("FormatMenu")),
+                      form.actions()->action(QStringLiteral("FormatTabs")));
+        return script.finish() && seen;
+    }
 
     QTemporaryDir m_dir;
 };
@@ -71,6 +92,12 @@ void chooseIn(QComboBox *box, int index)
     QTest::keyClick(box, Qt::Key_Home);
     for (int i = 0; i < index; ++i)
         QTest::keyClick(box, Qt::Key_Down);
+}
+
+// A radio button clicked on its round box, where a click always lands.
+void clickRadio(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
 // A key pressed where the dialog has its focus.
@@ -379,6 +406,71 @@ void TestFormatDialogs::paragraphSurvivesSaveAndOffice()
     QVERIFY2(qAbs(inches(props, QStringLiteral("fo:margin-top")) * 72 - 6) < 0.1, qPrintable(props));
     QVERIFY2(qAbs(inches(props, QStringLiteral("fo:margin-bottom")) * 72 - 12) < 0.1, qPrintable(props));
     QVERIFY2(qAbs(inches(props, QStringLiteral("fo:line-height")) * 72 - 14) < 0.1, qPrintable(props));
+}
+
+void TestFormatDialogs::tabsDialogSetsSortedStops()
+{
+    auto s = start(1);
+    QVERIFY(s.form);
+    TParaAttributes p = s.editor->paraAttributes();
+    p.tabs = {TTabStop{90, TTabAlignment::tbaRight, TTabLeader::tblDotted}};
+    s.editor->setParaAttributes(p);
+    QStringList listed, shownAfterClick;
+    QString defaultShown;
+    // The document's own default interval, in inches as the field shows it.
+    const QString openedDefault = QString::asprintf("%.2f''", s.editor->defaultTabWidth() / 72);
+    bool setEnabledEmpty = true, setEnabledTyped = false;
+    QVERIFY(tabsDialog(*s.form, [&](TfrmTabs *d) {
+        for (int i = 0; i < d->TabList()->count(); ++i)
+            listed << d->TabList()->item(i)->text();
+        defaultShown = d->spnDefaultTabStops()->text();
+        // The stop of the paragraph, clicked: its text and kind come back.
+        QTest::mouseClick(d->TabList()->viewport(), Qt::LeftButton, {},
+                          d->TabList()->visualItemRect(d->TabList()->item(0)).center());
+        shownAfterClick << d->edTabPosition()->text()
+                        << (d->alignmentButton(TTabAlignment::tbaRight)->isChecked() ? "right" : "not right")
+                        << (d->leaderButton(TTabLeader::tblDotted)->isChecked() ? "dotted" : "not dotted");
+        // It goes; three typed ones come, the second one centred with dashes.
+        QTest::mouseClick(d->btnClear(), Qt::LeftButton);
+        setEnabledEmpty = d->btnSet()->isEnabled();
+        for (const char *typed : {"1.00", "0.50", "2.00", "abc"}) {
+            QTest::keyClicks(d->edTabPosition(), QLatin1String(typed));
+            setEnabledTyped = d->btnSet()->isEnabled();
+            if (QLatin1String(typed) == QLatin1String("0.50")) {
+                clickRadio(d->alignmentButton(TTabAlignment::tbaCenter));
+                clickRadio(d->leaderButton(TTabLeader::tblDashed));
+            } else {
+                clickRadio(d->alignmentButton(TTabAlignment::tbaLeft));
+                clickRadio(d->leaderButton(TTabLeader::tblNone));
+            }
+            QTest::mouseClick(d->btnSet(), Qt::LeftButton);
+            QTest::keyClick(d->edTabPosition(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(d->edTabPosition(), Qt::Key_Delete);
+        }
+        typeInto(d->spnDefaultTabStops(), QStringLiteral("0.75"));
+        listed << QStringLiteral("|");
+        for (int i = 0; i < d->TabList()->count(); ++i)
+            listed << d->TabList()->item(i)->text();
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+    }));
+    QCOMPARE(listed, QStringList({"1.25", "|", "0.50", "1.00", "2.00", "abc"}));
+    QCOMPARE(defaultShown, openedDefault);
+    QCOMPARE(shownAfterClick, QStringList({"1.25", "right", "dotted"}));
+    QVERIFY(!setEnabledEmpty);
+    QVERIFY(setEnabledTyped);
+    const QList<TTabStop> tabs = s.editor->paraAttributes().tabs;
+    QCOMPARE(tabs.size(), 3); // "abc" sets no stop
+    QCOMPARE(tabs[0], (TTabStop{36, TTabAlignment::tbaCenter, TTabLeader::tblDashed}));
+    QCOMPARE(tabs[1], (TTabStop{72, TTabAlignment::tbaLeft, TTabLeader::tblNone}));
+    QCOMPARE(tabs[2], (TTabStop{144, TTabAlignment::tbaLeft, TTabLeader::tblNone}));
+    QCOMPARE(s.editor->defaultTabWidth(), 54.0);
+    // The ruler shows the three stops.
+    QCOMPARE(s.form->documents()->ActiveDocument()->Ruler->state().TabsCount(), 3);
+    // One undo step takes the stops back to the one the paragraph had.
+    s.editor->setFocus();
+    QVERIFY(pressKey(s.form.get(), Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(s.editor->paraAttributes().tabs, p.tabs);
+    done(*s.form);
 }
 
 QTEST_MAIN(TestFormatDialogs)

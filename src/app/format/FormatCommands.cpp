@@ -1,5 +1,6 @@
 #include "FormatCommands.h"
 
+#include "FrmTabs.h"
 #include "ParaFormatDlg.h"
 #include "app/DocumentSet.h"
 #include "app/docking/DockableForm.h"
@@ -18,11 +19,19 @@ TFormatCommands::TFormatCommands(QWidget *window, TActionList *actions, TDocumen
     , m_print(print)
 {
     actions->bind(QStringLiteral("EditParagraph"), [this] { paragraph(); });
+    actions->bind(QStringLiteral("FormatTabs"), [this] { tabs(); });
 }
 
 TDockableForm *TFormatCommands::active() const
 {
     return m_documents->ActiveDocument();
+}
+
+void TFormatCommands::changed(TDockableForm *doc)
+{
+    doc->selectionChanged();
+    emit formattingChanged();
+    doc->Editor->setFocus();
 }
 
 void TFormatCommands::paragraph()
@@ -33,9 +42,22 @@ void TFormatCommands::paragraph()
     TParaFormatDlg dialog(doc->Editor, m_print.MeasureUnit, m_window);
     connect(&dialog, &TParaFormatDlg::applied, doc, &TDockableForm::selectionChanged);
     const int result = dialog.exec();
-    doc->selectionChanged();
-    emit formattingChanged();
-    doc->Editor->setFocus();
+    changed(doc);
     if (result == TParaFormatDlg::TabsResult)
         m_actions->action(QStringLiteral("FormatTabs"))->trigger();
+}
+
+void TFormatCommands::tabs()
+{
+    TDockableForm *doc = active();
+    if (!doc)
+        return;
+    TfrmTabs dialog(doc->Editor->paraAttributes().tabs, doc->Editor->defaultTabWidth(), m_print.MeasureUnit, m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TParaAttributes p = doc->Editor->paraAttributes();
+    p.tabs = dialog.tabStops();
+    doc->Editor->setParaAttributes(p);
+    doc->Editor->setDefaultTabWidth(dialog.defaultTabPoints());
+    changed(doc);
 }

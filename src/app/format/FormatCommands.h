@@ -9,7 +9,8 @@ class TDockableForm;
 struct TPrintSettings;
 
 // The Format menu's dialogs on the active document: Paragraph (also from the
-// line-spacing drop-down's "More..." and the ruler's indent handles).
+// line-spacing drop-down's "More..." and the ruler's indent handles) and Tabs
+// (also from the ruler's tab markers).
 class TFormatCommands : public QObject
 {
     Q_OBJECT
@@ -17,12 +18,14 @@ public:
     TFormatCommands(QWidget *window, TActionList *actions, TDocumentSet *documents, const TPrintSettings &print);
 
     void paragraph();
+    void tabs();
 
 signals:
     void formattingChanged();
 
 private:
     TDockableForm *active() const;
+    void changed(TDockableForm *doc);
 
     QWidget *m_window;
     TActionList *m_actions;
