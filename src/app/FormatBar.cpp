@@ -8,6 +8,7 @@
 #include "editor/TextProperties.h"
 #include "editor/anlRuler.h"
 #include "settings/Settings.h"
+#include "textops/NumberingRules.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -262,7 +263,11 @@ TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *docu
                       {"&Roman Numerals", TNumberingStyle::LowerRoman}};
     for (const auto &n : numberings) {
         const TNumberingStyle numbering = n.numbering;
-        m_numbering->addAction(QString::fromLatin1(n.text), this, [this, numbering] { setNumbering(numbering); });
+        QAction *entry = m_numbering->addAction(QString::fromLatin1(n.text), this, [this, numbering] {
+            changeParagraphs([numbering](TParaAttributes &p) { numbering::choose(p, numbering); });
+        });
+        entry->setCheckable(true);
+        entry->setData(partNumber(numbering));
     }
     m_numbering->addAction(QStringLiteral("More Styles..."))->setEnabled(false);
 
@@ -277,16 +282,39 @@ TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *docu
                       {"&Wave", TUnderlineStyle::Wave}};
     for (const auto &u : underlines) {
         const auto style = u.style;
-        m_underline->addAction(QString::fromLatin1(u.text), this, [this, style] {
+        QAction *entry = m_underline->addAction(QString::fromLatin1(u.text), this, [this, style] {
             QTextCharFormat f;
             formatqt::setUnderline(f, style);
             changeCharacters(f);
         });
+        entry->setCheckable(true);
+        entry->setData(partNumber(style));
     }
-    if (QMenu *sub = actions->menu(QStringLiteral("FormatNumberingMenu")))
+    // The entry of what the text has now is marked as a menu opens.
+    auto markNumbering = [this] {
+        TDockableForm *doc = active();
+        const TNumberingStyle now =
+            numbering::submenuEntry(doc ? doc->Editor->paraAttributes().numbering : TNumberingStyle::None);
+        for (QAction *a : m_numbering->actions())
+            if (a->isCheckable())
+                a->setChecked(a->data().toInt() == partNumber(now));
+    };
+    auto markUnderline = [this] {
+        TDockableForm *doc = active();
+        const TUnderlineStyle now = doc ? formatqt::underlineOf(doc->Editor->currentAttributes()) : TUnderlineStyle::None;
+        for (QAction *a : m_underline->actions())
+            a->setChecked(a->data().toInt() == partNumber(now));
+    };
+    connect(m_numbering, &QMenu::aboutToShow, this, markNumbering);
+    connect(m_underline, &QMenu::aboutToShow, this, markUnderline);
+    if (QMenu *sub = actions->menu(QStringLiteral("FormatNumberingMenu"))) {
         sub->addActions(m_numbering->actions());
-    if (QMenu *sub = actions->menu(QStringLiteral("FormatUnderlineMenu")))
+        connect(sub, &QMenu::aboutToShow, this, markNumbering);
+    }
+    if (QMenu *sub = actions->menu(QStringLiteral("FormatUnderlineMenu"))) {
         sub->addActions(m_underline->actions());
+        connect(sub, &QMenu::aboutToShow, this, markUnderline);
+    }
 }
 
 TDockableForm *TFormatBar::active() const

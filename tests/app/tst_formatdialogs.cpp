@@ -41,6 +41,7 @@ private Q_SLOTS:
     void paragraphFromRulerAndSpacingMenu();
     void paragraphSurvivesSaveAndOffice();
     void tabsDialogSetsSortedStops();
+    void numberingSubmenu();
 
 private:
     struct Started {
@@ -470,6 +471,45 @@ void TestFormatDialogs::tabsDialogSetsSortedStops()
     s.editor->setFocus();
     QVERIFY(pressKey(s.form.get(), Qt::Key_Z, Qt::ControlModifier));
     QCOMPARE(s.editor->paraAttributes().tabs, p.tabs);
+    done(*s.form);
+}
+
+void TestFormatDialogs::numberingSubmenu()
+{
+    auto s = start(1);
+    QVERIFY(s.form);
+    QMenu *format = s.form->actions()->menu(QStringLiteral("FormatMenu"));
+    QMenu *numbering = s.form->actions()->menu(QStringLiteral("FormatNumberingMenu"));
+    // Format › Numbering Style › <entry>, as the user clicks it; the entry marked when it opened.
+    auto choose = [&](const QString &entry) {
+        QString marked;
+        QTest::mouseClick(s.form->menuBar(), Qt::LeftButton, {}, s.form->menuBar()->actionGeometry(format->menuAction()).center());
+        if (!QTest::qWaitFor([format] { return format->isVisible(); }, 2000))
+            return QStringLiteral("<no menu>");
+        QMenu *sub = clickMenuEntry(format, QStringLiteral("&Numbering Style"));
+        if (!sub)
+            return QStringLiteral("<no submenu>");
+        for (QAction *a : sub->actions())
+            if (a->isChecked())
+                marked += a->text();
+        clickMenuEntry(sub, entry);
+        return marked;
+    };
+    QCOMPARE(choose(QStringLiteral("&Bullets")), QStringLiteral("&None"));
+    TParaAttributes p = s.editor->paraAttributes();
+    QCOMPARE(p.numbering, TNumberingStyle::Bullet);
+    QCOMPARE(p.leftIndent, 10.0); // the offset was 0
+    QCOMPARE(choose(QStringLiteral("&Roman Numerals")), QStringLiteral("&Bullets"));
+    QCOMPARE(s.editor->paraAttributes().numbering, TNumberingStyle::LowerRoman);
+    // Upper-case letters are marked as Letters.
+    p = s.editor->paraAttributes();
+    p.numbering = TNumberingStyle::UpperLetters;
+    s.editor->setParaAttributes(p);
+    QCOMPARE(choose(QStringLiteral("&None")), QStringLiteral("&Letters"));
+    p = s.editor->paraAttributes();
+    QCOMPARE(p.numbering, TNumberingStyle::None);
+    QCOMPARE(p.leftIndent, 0.0);
+    Q_UNUSED(numbering);
     done(*s.form);
 }
 

@@ -1,0 +1,23 @@
+#include "NumberingRules.h"
+
+namespace numbering {
+
+void choose(TParaAttributes &p, TNumberingStyle style)
+{
+    if (style == TNumberingStyle::None)
+        p.leftIndent = 0;
+    else if (p.leftIndent < 10)
+        p.leftIndent = 10;
+    p.numbering = style; // a new numbering starts again from 1
+}
+
+TNumberingStyle submenuEntry(TNumberingStyle style)
+{
+    switch (style) {
+    case TNumberingStyle::UpperLetters: return TNumberingStyle::LowerLetters;
+    case TNumberingStyle::UpperRoman: return TNumberingStyle::LowerRoman;
+    default: return style;
+    }
+}
+
+} // namespace numbering
