@@ -73,6 +73,11 @@ inline QString pluginNotReturning()
                           "until the next start.)");
 }
 inline QString removePlugin() { return QStringLiteral("Are you sure you want to remove %1?"); }
+inline QString offerZoredeRidizDownload()
+{
+    return QStringLiteral("ZoredeRidiz Autocompletion Server is not installed or not enabled (via "
+                          "Options|Advanced|ZoredeRidiz)!\r\nDo you wish to download it now?");
+}
 inline QString restartNeeded() { return QStringLiteral("You must restart Quillora before the new settings will take effect."); }
 
 } // namespace msg
