@@ -48,6 +48,8 @@ public:
     static QList<int> sizesFor(const QString &family);
     // The font names: the most recently used first, then all of them.
     void fillFontNames();
+    // A font chosen by the user goes first among the recently used.
+    void rememberFont(const QString &name);
 
 signals:
     void formattingChanged();
@@ -59,7 +61,6 @@ private:
     bool changeCharacters(const QTextCharFormat &format);
     bool changeParagraphs(const std::function<void(TParaAttributes &)> &change);
     QMenu *colorMenu(bool mark);
-    void rememberFont(const QString &name);
 
     QWidget *m_window;
     TActionList *m_actions;

@@ -29,6 +29,8 @@
 #include "SearchCommands.h"
 #include "SpellCommands.h"
 #include "app/plugins/PluginCommands.h"
+#include "app/plugins/ZoredeRidizCommands.h"
+#include "FontCommand.h"
 #include "StoreMenus.h"
 #include "FormatBar.h"
 #include "ViewCommands.h"
@@ -195,6 +197,7 @@ void TMainForm::ApplySettings()
     statusBar()->setVisible(m_settings.StatusBar);
     themes::apply(this, m_settings.Theme);
     m_spell->applySettings();
+    m_zoredeRidiz->applySettings(m_settings);
     for (TDockableForm *doc : m_documents->DocumentList()) {
         doc->applySettings(m_settings);
         doc->setMeasureUnit(m_print.MeasureUnit);
@@ -507,15 +510,19 @@ void TMainForm::buildMenus()
         ->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
 
     QMenu *recentMenu = nullptr, *toolsMenu = nullptr;
-    QAction *recentPlace = nullptr, *languagesPlace = nullptr;
-    a->fillPlace = [this, active, &recentMenu, &recentPlace, &toolsMenu, &languagesPlace](const QString &place,
-                                                                                          QMenu *menu, QAction *before) {
+    QMenu *zoredeRidizMenu = nullptr;
+    QAction *recentPlace = nullptr, *languagesPlace = nullptr, *zoredeRidizPlace = nullptr;
+    a->fillPlace = [this, active, &recentMenu, &recentPlace, &toolsMenu, &languagesPlace, &zoredeRidizMenu,
+                    &zoredeRidizPlace](const QString &place, QMenu *menu, QAction *before) {
         if (place == QLatin1String("RecentFiles")) {
             recentMenu = menu;
             recentPlace = before;
         } else if (place == QLatin1String("Languages")) {
             toolsMenu = menu;
             languagesPlace = before;
+        } else if (place == QLatin1String("ZoredeRidiz")) {
+            zoredeRidizMenu = menu;
+            zoredeRidizPlace = before;
         } else if (place == QLatin1String("Import")) {
             for (int i = 0; i < TDocumentFiles::importEntries().size(); ++i) {
                 auto *entry = new QAction(QString::fromLatin1(TDocumentFiles::importEntries()[i].caption), menu);
@@ -538,6 +545,9 @@ void TMainForm::buildMenus()
     m_spell = new TSpellCommands(this, a, m_documents, m_settings);
     if (toolsMenu)
         m_spell->FillLanguageMenu(toolsMenu, languagesPlace);
+    m_zoredeRidiz = new TZoredeRidizCommands(this);
+    if (zoredeRidizMenu)
+        m_zoredeRidiz->fillMenu(zoredeRidizMenu, zoredeRidizPlace);
     m_windowMenu = a->menu(QStringLiteral("WindowMenu"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { m_documents->fillWindowMenu(m_windowMenu); });
 
@@ -549,6 +559,7 @@ void TMainForm::buildMenus()
     new TSearchCommands(this, a, m_documents);
     new THyperlinkCommand(this, a, m_documents, m_files);
     auto *formatDialogs = new TFormatCommands(this, a, m_documents, m_print);
+    new TFontCommand(this, a, m_documents, m_format, m_settings);
     // Every file dialog starts where the document dialogs do, not in the
     // folder the program happened to be started from.
     m_edit->choosePicture = [this] {
@@ -588,6 +599,7 @@ void TMainForm::buildMenus()
     };
     a->bind(QStringLiteral("ToolsImport"), showMenu("ToolsImportMenu"));
     a->bind(QStringLiteral("ToolsExport"), showMenu("ToolsExportMenu"));
+    a->bind(QStringLiteral("ToolsZoredeRidiz"), showMenu("ToolsZoredeRidizMenu"));
     a->widgetFor = [this](const QString &place) -> QWidget * {
         if (place == QLatin1String("ZoomBox"))
             return m_view->zoomBox();
@@ -606,6 +618,8 @@ void TMainForm::buildMenus()
             return m_actions->menu(QStringLiteral("ToolsImportMenu"));
         if (command == QLatin1String("ToolsExport"))
             return m_actions->menu(QStringLiteral("ToolsExportMenu"));
+        if (command == QLatin1String("ToolsZoredeRidiz"))
+            return m_actions->menu(QStringLiteral("ToolsZoredeRidizMenu"));
         return m_format->dropDownFor(command);
     };
     a->buildToolbars(this);
@@ -708,6 +722,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
     m_sidePanels->recordAndClose();
     saveSettings();
     m_plugins->UnloadPlugins();
+    // The server keeps serving other programs; it only hears that we left.
+    m_zoredeRidiz->StopLink();
     m_autosave->RemoveAutosaveFiles();
     event->accept();
 }

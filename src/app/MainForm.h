@@ -34,6 +34,7 @@ class QToolBar;
 class TSpellCommands;
 class TMailCommands;
 class TPluginCommands;
+class TZoredeRidizCommands;
 namespace instance {
 class TInstanceServer;
 }
@@ -158,6 +159,7 @@ private:
     TSpellCommands *m_spell = nullptr;
     TMailCommands *m_mail = nullptr;
     TPluginCommands *m_plugins = nullptr;
+    TZoredeRidizCommands *m_zoredeRidiz = nullptr;
     bool m_shown = false;
     bool m_started = false; // the first show's recovery offer is done
     QStringList m_waiting;  // names that came before that
