@@ -13,7 +13,7 @@ build="${QUILLORA_BUILD_DIR:-$root/build}"
 
 runtime_packages=(
   cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev libqt6svg6 libgl1-mesa-dev libx11-dev libbz2-dev libssl-dev libhunspell-dev hunspell-en-us
+  qt6-base-dev libqt6svg6 libgl1-mesa-dev libx11-dev libbz2-dev libssl-dev libhunspell-dev hunspell-en-us libicu-dev
   libcurl4-openssl-dev fonts-liberation2 breeze-icon-theme qt6-webengine-dev
 )
 test_packages=(

@@ -2,7 +2,9 @@
 
 #include "ToolSideBar.h"
 #include "editor/RichEditPro.h"
+#include "UnicodePage.h"
 #include "textops/CharacterMap.h"
+#include "textops/UnicodeBlocks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,6 +66,9 @@ TfrmCharset::TfrmCharset(QWidget *parent)
     m_pages->setTabPosition(QTabWidget::South);
     m_pages->addTab(m_grid, QStringLiteral("Symbols"));
     m_pages->addTab(m_list, QStringLiteral("Special Symbols"));
+    m_unicode = new TUnicodePage(this);
+    m_pages->addTab(m_unicode, QStringLiteral("Unicode"));
+    connect(m_unicode, &TUnicodePage::chosen, this, &TfrmCharset::insert);
 
     // One character, large, under the pointer while the button is held.
     m_magnifier = new QLabel(m_grid->viewport());
@@ -133,6 +138,7 @@ void TfrmCharset::setGridFont(const QString &family)
     QFont big = m_font;
     big.setPixelSize(36);
     m_magnifier->setFont(big);
+    m_unicode->setMapFont(m_font);
     emit captionChanged(caption());
 }
 
@@ -152,20 +158,40 @@ bool TfrmCharset::selectedCode(int &code) const
     return true;
 }
 
+bool TfrmCharset::selectedText(QString &text, bool forClipboard) const
+{
+    const bool html = m_btnHtml->isChecked();
+    if (m_pages->currentWidget() == m_unicode) {
+        char32_t code = 0;
+        if (!m_unicode->selected(code))
+            return false;
+        text = html ? unicodemap::htmlForm(code) : QString::fromUcs4(&code, 1);
+        return true;
+    }
+    int code = 0;
+    if (!selectedCode(code))
+        return false;
+    // The clipboard has no nonbreaking hyphen of its own: a short dash stands in.
+    text = html                                                  ? charmap::htmlForm(code)
+           : forClipboard && code == charmap::NonbreakingHyphen ? charmap::character(150)
+                                                                 : charmap::character(code);
+    return true;
+}
+
 void TfrmCharset::insert()
 {
-    int code = 0;
+    QString text;
     TRichEditPro *editor = activeEditor ? activeEditor() : nullptr;
-    if (!selectedCode(code) || !editor)
+    if (!selectedText(text, false) || !editor)
         return;
     if (m_btnHtml->isChecked()) {
-        editor->insertText(charmap::htmlForm(code));
+        editor->insertText(text);
     } else {
         // The character in the grid's font, in place of the selection.
         QTextCursor c = editor->textCursor();
         QTextCharFormat format = c.charFormat();
         format.setFontFamilies(QStringList{m_font.family()});
-        c.insertText(charmap::character(code), format);
+        c.insertText(text, format);
         editor->setTextCursor(c);
     }
     editor->setFocus();
@@ -173,14 +199,9 @@ void TfrmCharset::insert()
 
 void TfrmCharset::copy()
 {
-    int code = 0;
-    if (!selectedCode(code))
-        return;
-    // The clipboard has no nonbreaking hyphen of its own: a short dash stands in.
-    const QString text = m_btnHtml->isChecked()              ? charmap::htmlForm(code)
-                         : code == charmap::NonbreakingHyphen ? charmap::character(150)
-                                                              : charmap::character(code);
-    QGuiApplication::clipboard()->setText(text);
+    QString text;
+    if (selectedText(text, true))
+        QGuiApplication::clipboard()->setText(text);
 }
 
 void TfrmCharset::fitGrid()

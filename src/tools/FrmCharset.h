@@ -11,10 +11,12 @@ class QTableWidget;
 class QToolButton;
 class QTreeWidget;
 class TRichEditPro;
+class TUnicodePage;
 
 // The Character Map tool: the codes 32 to 255 of a font in a grid, the
-// special typographic symbols in a list, and the side bar that inserts or
-// copies the chosen one as a character or as its HTML form.
+// special typographic symbols in a list, every character of the font by
+// Unicode block or by name, and the side bar that inserts or copies the
+// chosen one as a character or as its HTML form.
 class TfrmCharset : public QWidget
 {
     Q_OBJECT
@@ -40,11 +42,13 @@ public:
     // nothing is selected.
     bool selectedCode(int &code) const;
     // What Insert and Copy use: the character or, with HTML on, its HTML form.
+    bool selectedText(QString &text, bool forClipboard) const;
     void insert();
     void copy();
 
     QTableWidget *grid() const { return m_grid; }
     QTreeWidget *list() const { return m_list; }
+    TUnicodePage *unicodePage() const { return m_unicode; }
     QTabWidget *pages() const { return m_pages; }
     QLabel *magnifier() const { return m_magnifier; }
     QToolButton *htmlButton() const { return m_btnHtml; }
@@ -65,6 +69,7 @@ private:
     QTabWidget *m_pages;
     QTableWidget *m_grid;
     QTreeWidget *m_list;
+    TUnicodePage *m_unicode;
     QLabel *m_magnifier;
     QToolButton *m_btnInsert, *m_btnFont, *m_btnCopy, *m_btnHtml, *m_btnDock, *m_btnClose;
     std::function<void()> m_dock;

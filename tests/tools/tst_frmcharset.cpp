@@ -10,10 +10,14 @@
 #include "editor/RichEditPro.h"
 #include "settings/SettingsStore.h"
 #include "tools/FrmCharset.h"
+#include "tools/UnicodePage.h"
 #include "TestFolders.h"
 #include "UserActions.h"
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -35,6 +39,7 @@ private Q_SLOTS:
     void specialSymbolsInsertAndCopy();
     void magnifierFollowsThePointer();
     void dockAndEscape();
+    void unicodePageFindsAndInserts();
 
 private:
     TfrmCharset *openMap();
@@ -220,3 +225,52 @@ void TestFrmCharset::dockAndEscape()
 
 QTEST_MAIN(TestFrmCharset)
 #include "tst_frmcharset.moc"
+
+// The Unicode page: the blocks the grid font draws, a block shown whole,
+// a character found by typing part of its name, and Enter inserting it as
+// a character or, with HTML on, as a numeric reference.
+void TestFrmCharset::unicodePageFindsAndInserts()
+{
+    editor()->setFocus();
+    QVERIFY(openMap());
+    m_map->setGridFont(QStringLiteral("DejaVu Sans"));
+    QCOMPARE(m_map->pages()->tabText(2), QStringLiteral("Unicode"));
+    m_map->pages()->setCurrentIndex(2);
+    TUnicodePage *page = m_map->unicodePage();
+    QTRY_VERIFY(page->blockList()->count() > 20);
+    QCOMPARE(page->blockList()->itemText(0), QStringLiteral("Basic Latin"));
+    QVERIFY(page->blockList()->findText(QStringLiteral("Cyrillic")) >= 0);
+    QCOMPARE(page->grid()->model()->index(0, 0).data().toString(), QStringLiteral(" "));
+    QCOMPARE(page->nameLabel()->text(), QStringLiteral("U+0020 SPACE"));
+
+    // Cyrillic, chosen in the list: its first letters in the grid.
+    page->blockList()->setFocus();
+    page->blockList()->setCurrentIndex(page->blockList()->findText(QStringLiteral("Cyrillic")));
+    QCOMPARE(page->grid()->model()->index(0, 0).data().toString(), QStringLiteral("\u0400"));
+
+    // Typed words find the character; Enter goes to it, Enter inserts it.
+    page->findField()->setFocus();
+    QTest::keyClicks(page->findField(), QStringLiteral("cyrillic capital zhe"));
+    QTest::keyClick(page->findField(), Qt::Key_Return);
+    QCOMPARE(page->grid()->currentIndex().data().toString(), QStringLiteral("\u0416"));
+    QCOMPARE(page->nameLabel()->text(), QStringLiteral("U+0416 CYRILLIC CAPITAL LETTER ZHE"));
+    QTest::keyClick(page->grid(), Qt::Key_Return);
+    QCOMPARE(editor()->text(), QStringLiteral("\u0416"));
+
+    QTest::mouseClick(button("btnHtml"), Qt::LeftButton);
+    const QPoint cell = page->grid()->visualRect(page->grid()->currentIndex()).center();
+    QTest::mouseClick(page->grid()->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(page->grid()->viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(editor()->text(), QStringLiteral("\u0416&#1046;"));
+    QTest::mouseClick(button("btnCopy"), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("&#1046;"));
+
+    // Nothing has that name: an empty grid says so, and Insert does nothing.
+    page->findField()->selectAll();
+    QTest::keyClicks(page->findField(), QStringLiteral("qqqq zzzz"));
+    QTest::keyClick(page->findField(), Qt::Key_Return);
+    QCOMPARE(page->grid()->model()->rowCount(), 0);
+    QCOMPARE(page->nameLabel()->text(), QStringLiteral("No character has that name."));
+    QTest::mouseClick(button("btnInsert"), Qt::LeftButton);
+    QCOMPARE(editor()->text(), QStringLiteral("\u0416&#1046;"));
+}
