@@ -124,7 +124,9 @@ QString lookupForm(const QString &word)
 
 bool isRomanNumeral(const QString &word)
 {
-    static const QRegularExpression upper(
+    // Never destroyed: the marking worker may still ask while the program
+    // ends and the statics go.
+    static const QRegularExpression &upper = *new QRegularExpression(
         QStringLiteral("^M{0,4}(CM|CD|D?C{0,3})(XC|XL|L?X{0,3})(IX|IV|V?I{0,3})$"));
     // Upper case only: in lower case too many short words ("mix", "dix")
     // would read as numerals.

@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <optional>
+
 #include "app/AutosaveControl.h"
 #include "app/DocumentSet.h"
 #include "app/docking/DockableForm.h"
@@ -199,6 +201,32 @@ void verifyShown(TPagesDlg *dialog, const QString &action, const QString &contro
     }
 }
 
+// With ZoredeRidiz enabled and no server to reach, every Apply and every
+// start asks whether to download it: each such question answered No.
+class DownloadDecliner
+{
+public:
+    DownloadDecliner()
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box == m_last
+                || !box->text().startsWith(QLatin1String("ZoredeRidiz Autocompletion Server is not installed")))
+                return;
+            m_last = box;
+            ++asked;
+            box->button(QMessageBox::No)->click();
+        });
+        m_poll.start();
+    }
+    int asked = 0;
+
+private:
+    QTimer m_poll;
+    QPointer<QMessageBox> m_last;
+};
+
 // Opens Edit › Options… by the mouse and runs `inside` on the dialog.
 bool withOptions(TMainForm &form, const std::function<void(TPagesDlg *)> &inside)
 {
@@ -364,6 +392,9 @@ void TestOptionsDialog::controlsReachTheStore()
     QFETCH(QString, stored);
     QFETCH(QVariant, shown);
     const QString ini = TSettingsStore::defaultPath();
+    std::optional<DownloadDecliner> decliner;
+    if (key == QLatin1String("ZoredeRidiz"))
+        decliner.emplace();
     {
         TMainForm form;
         form.show();
@@ -381,10 +412,12 @@ void TestOptionsDialog::controlsReachTheStore()
                 change(dialog, action, control, value);
             }
             // The restart notice of the recent files number comes up on Apply.
-            ModalScript answer({[&notice](QWidget *modal) { answerMessage(modal, &notice); }});
-            clickButton(dialog, QStringLiteral("btnApply"));
+            std::optional<ModalScript> answer;
             if (name == QLatin1String("RecentFiles"))
-                QVERIFY(answer.finish());
+                answer.emplace(QList<ModalScript::Step>{[&notice](QWidget *modal) { answerMessage(modal, &notice); }});
+            clickButton(dialog, QStringLiteral("btnApply"));
+            if (answer)
+                QVERIFY(answer->finish());
             clickButton(dialog, QStringLiteral("btnOK"));
         }));
         if (name == QLatin1String("RecentFiles"))
@@ -396,6 +429,9 @@ void TestOptionsDialog::controlsReachTheStore()
         QVERIFY2(found != QLatin1String("<missing>"), qPrintable(fileBytes(ini)));
     else
         QCOMPARE(found, stored);
+    // Enabled with no server: asked at Apply and again at OK.
+    if (decliner)
+        QCOMPARE(decliner->asked, 2);
 
     if (!shown.isValid())
         return;
