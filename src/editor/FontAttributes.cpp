@@ -11,11 +11,14 @@
 
 namespace {
 
-TFontAttributes attributesOf(const QTextCharFormat &f)
+// Text typed into a new document names no face or size of its own: it
+// shows in the document's default font, which is then what it has.
+TFontAttributes attributesOf(const QTextCharFormat &f, const QFont &base)
 {
     TFontAttributes a;
-    a.name = f.fontFamilies().toStringList().value(0);
-    a.size = f.fontPointSize();
+    const QString family = f.fontFamilies().toStringList().value(0);
+    a.name = family.isEmpty() ? base.family() : family;
+    a.size = f.fontPointSize() > 0 ? f.fontPointSize() : base.pointSizeF();
     a.bold = f.fontWeight() >= QFont::DemiBold;
     a.italic = f.fontItalic();
     a.underline = formatqt::underlineOf(f) != TUnderlineStyle::None;
@@ -62,9 +65,9 @@ void meet(TFontAttributes &kept, const TFontAttributes &met, bool first)
 // otherwise (an underline keeps its kind when it stays on). Only what
 // differs is written, so that a run the dialog leaves as it was keeps its
 // format exactly, and is not split from its neighbours.
-void change(const TFontAttributes &a, QTextCharFormat &f)
+void change(const TFontAttributes &a, QTextCharFormat &f, const QFont &base)
 {
-    const TFontAttributes now = attributesOf(f);
+    const TFontAttributes now = attributesOf(f, base);
     auto differs = [](const auto &wanted, const auto &current) { return wanted && wanted != current; };
     if (differs(a.name, now.name))
         f.setFontFamilies(QStringList{*a.name});
@@ -134,8 +137,9 @@ QTextCursor TFontAttributes::target(const QTextCursor &cursor)
 
 TFontAttributes TFontAttributes::of(const QTextCursor &target)
 {
+    const QFont base = target.document() ? target.document()->defaultFont() : QFont();
     if (!target.hasSelection())
-        return attributesOf(target.charFormat());
+        return attributesOf(target.charFormat(), base);
     const int start = target.selectionStart(), end = target.selectionEnd();
     TFontAttributes kept;
     bool first = true;
@@ -146,20 +150,21 @@ TFontAttributes TFontAttributes::of(const QTextCursor &target)
             const QTextFragment fragment = it.fragment();
             if (fragment.position() + fragment.length() <= start || fragment.position() >= end)
                 continue;
-            meet(kept, attributesOf(fragment.charFormat()), first);
+            meet(kept, attributesOf(fragment.charFormat(), base), first);
             first = false;
         }
     }
     if (first) // only paragraph ends selected
-        return attributesOf(target.charFormat());
+        return attributesOf(target.charFormat(), base);
     return kept;
 }
 
 void TFontAttributes::applyTo(QTextCursor &target) const
 {
+    const QFont base = target.document() ? target.document()->defaultFont() : QFont();
     if (!target.hasSelection()) {
         QTextCharFormat f = target.charFormat();
-        change(*this, f);
+        change(*this, f, base);
         target.setCharFormat(f);
         return;
     }
@@ -186,7 +191,7 @@ void TFontAttributes::applyTo(QTextCursor &target) const
     QTextCursor edit(document);
     edit.beginEditBlock();
     for (Run &run : runs) {
-        change(*this, run.format);
+        change(*this, run.format, base);
         edit.setPosition(run.from);
         edit.setPosition(run.to, QTextCursor::KeepAnchor);
         edit.setCharFormat(run.format);

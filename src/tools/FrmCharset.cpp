@@ -213,8 +213,10 @@ void TfrmCharset::fitGrid()
         m_grid->setColumnWidth(c, c == charmap::Columns - 1 ? qMax(8, area.width() - w * (charmap::Columns - 1)) : w);
     for (int r = 0; r < charmap::Rows; ++r)
         m_grid->setRowHeight(r, r == charmap::Rows - 1 ? qMax(8, area.height() - h * (charmap::Rows - 1)) : h);
+    // The row height sets the size; in a tall, narrow side panel the column
+    // width does, so that neighbouring characters do not run into each other.
     QFont cells = m_font;
-    cells.setPixelSize(qMax(6, qRound(h / 1.38)));
+    cells.setPixelSize(qMax(6, qRound(qMin(h, w + w / 3) / 1.38)));
     m_grid->setFont(cells);
     const int width = m_list->viewport()->width();
     m_list->setColumnWidth(0, qRound(width * 0.129));

@@ -310,6 +310,29 @@ private slots:
         QCOMPARE(runs(m_editor), QStringLiteral("plain |bold[b]| middle words"));
     }
 
+    // Typed into a new document, text has the document's default face and
+    // size, and the dialog shows them.
+    void newTextShowsTheDefaultFont()
+    {
+        m_form = std::make_unique<TMainForm>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_editor = m_form->documents()->ActiveDocument()->Editor;
+        m_editor->setFocus();
+        typeText(m_editor, QStringLiteral("new words"));
+        QTest::keyClick(m_editor, Qt::Key_Left);
+        QString name, size;
+        QVERIFY(withDialog([&](TfrmFontDlg *dialog) {
+            name = dialog->findChild<QLineEdit *>(QStringLiteral("edFontName"))->text();
+            size = dialog->findChild<QLineEdit *>(QStringLiteral("edFontSize"))->text();
+            click(dialog, "btnCancel");
+        }));
+        const QFont base = m_editor->document()->defaultFont();
+        QCOMPARE(name, base.family());
+        QCOMPARE(size, QString::number(base.pointSizeF()));
+        QVERIFY(!name.isEmpty() && size != QLatin1String("0"));
+    }
+
     // What the dialog set reaches the file: face, size, colour, raised
     // text and letter spacing as RTF words, read back the same.
     void savedAndReopened()
