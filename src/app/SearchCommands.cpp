@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QTextDocument>
+#include <QTimer>
 
 TSearchCommands::TSearchCommands(QWidget *window, TActionList *actions, TDocumentSet *documents)
     : QObject(window)
@@ -50,14 +51,34 @@ void TSearchCommands::FindInFiles()
         m_texts.clear();
     });
     m_form->show();
+    prepareTexts();
 }
 
-QString TSearchCommands::textOf(QTextDocument *document)
+void TSearchCommands::prepareTexts()
+{
+    // The documents' texts are taken while the user types what to look for,
+    // one document a turn of the event loop so that typing goes on, and the
+    // first search finds them ready.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_form)
+            return;
+        for (TDockableForm *doc : m_documents->DocumentList()) {
+            QTextDocument *document = doc->Editor->document();
+            if (!m_texts.contains(document)) {
+                textOf(document);
+                prepareTexts();
+                return;
+            }
+        }
+    });
+}
+
+TSearchText TSearchCommands::textOf(QTextDocument *document)
 {
     if (auto it = m_texts.constFind(document); it != m_texts.cend())
         return it.value();
     // The raw text keeps the editor's positions: one character a paragraph break.
-    const QString text = document->toRawText();
+    const TSearchText text(document->toRawText());
     m_texts.insert(document, text);
     connect(document, &QTextDocument::contentsChanged, this, [this, document] {
         m_texts.remove(document);

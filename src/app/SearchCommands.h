@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/SearchText.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -27,7 +29,8 @@ private:
     void open(int document, int start, int length);
     // A document's text as a search takes it, kept while the window is open
     // and until the text changes, so that searching again costs no copy.
-    QString textOf(QTextDocument *document);
+    TSearchText textOf(QTextDocument *document);
+    void prepareTexts();
 
     QWidget *m_window;
     TDocumentSet *m_documents;
@@ -35,5 +38,5 @@ private:
     QPointer<TfrmSearchFiles> m_form;
     // The documents of the last search, by its rows' indices; a closed one is null.
     QList<QPointer<TDockableForm>> m_searched;
-    QHash<QTextDocument *, QString> m_texts;
+    QHash<QTextDocument *, TSearchText> m_texts;
 };

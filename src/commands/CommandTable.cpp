@@ -143,7 +143,7 @@ const QList<Command> kCommands = {
     // Tools
     {"ToolsSpell", "Tools", "&Spell Checking...", "Spell Checking|Spell checking of the document", 70, "F7"},
     {"ToolsSpellMarks", "Tools", "&Underline Misspellings", "Underline Misspellings|Underline misspelt words while typing", -1, "", true},
-    {"ToolsBrowserPreview", "Tools", "Preview in Browser...", "Preview in Browser|Show the text as a web page", 98, "F12"},
+    {"ToolsBrowserPreview", "Tools", "Preview in Browser...", "Preview in Browser|Activate the internal browser", 98, "F12"},
     {"ToolsExecute", "Tools", "Execute", "Execute|Open the document's file with its program", 71, "F5"},
     {"ToolsSend", "Tools", "S&end as Attachment...", "Send as Attachment|Send current document as an attachment", 72, ""},
     {"ToolsSendPlain", "Tools", "Send as &Plain Text...", "Send as Plain Text|Send current document as plain text", 73, ""},

@@ -1,13 +1,10 @@
 #include "SearchThread.h"
 
-#include "TextOccurrences.h"
-
 #include <QElapsedTimer>
 
 TSearchThread::TSearchThread(const QString &text, quint8 options, QList<TSearchDocument> documents, QObject *parent)
     : QThread(parent)
-    , m_needle(textoccurrences::needleOf(text))
-    , m_options(options)
+    , m_finder(text, options)
     , m_documents(std::move(documents))
     , m_skip(std::make_unique<std::atomic<bool>[]>(std::size_t(m_documents.size())))
 {
@@ -47,13 +44,14 @@ void TSearchThread::run()
     // waited a moment. Every hand-over costs the list a relayout, so fewer
     // and larger batches keep a search of many rows fast.
     for (int d = 0; d < m_documents.size() && !m_stop; ++d) {
-        const QString &text = m_documents[d].text;
-        for (qsizetype at = textoccurrences::next(text, m_needle, m_options, 0); at >= 0 && !m_stop && !skipped(d);
-             at = textoccurrences::next(text, m_needle, m_options, at + 1)) {
+        m_finder.each(m_documents[d].text, [&](qsizetype at) {
+            if (m_stop || skipped(d))
+                return false;
             batch.append({d, int(at + 1)});
             if (batch.size() >= kBatchRows || ((batch.size() & 255) == 0 && sinceHandOver.elapsed() >= kBatchMs))
                 handOver();
-        }
+            return true;
+        });
         if (first || sinceHandOver.elapsed() >= kBatchMs)
             handOver();
     }

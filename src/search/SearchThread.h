@@ -1,5 +1,8 @@
 #pragma once
 
+#include "OccurrenceFinder.h"
+#include "SearchText.h"
+
 #include <QList>
 #include <QString>
 #include <QThread>
@@ -12,7 +15,7 @@
 // here), with paragraph breaks as one character each.
 struct TSearchDocument
 {
-    QString text;
+    TSearchText text;
 };
 
 // One occurrence: the document's index in the list the search was given and
@@ -55,8 +58,7 @@ protected:
 private:
     bool skipped(int index) const { return m_skip[index].load(std::memory_order_relaxed); }
 
-    const QString m_needle;
-    const quint8 m_options;
+    const TOccurrenceFinder m_finder;
     const QList<TSearchDocument> m_documents;
     std::atomic<bool> m_stop{false};
     std::unique_ptr<std::atomic<bool>[]> m_skip;

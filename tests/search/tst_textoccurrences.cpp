@@ -1,3 +1,4 @@
+#include "search/OccurrenceFinder.h"
 #include "search/SearchHistory.h"
 #include "search/SearchThread.h"
 #include "search/TextOccurrences.h"
@@ -18,6 +19,10 @@ private Q_SLOTS:
     void occurrences();
     void agreesWithTheGeneralSearch_data();
     void agreesWithTheGeneralSearch();
+    void narrowTexts_data();
+    void narrowTexts();
+    void finderAgreesOnNarrowAndWideTexts_data();
+    void finderAgreesOnNarrowAndWideTexts();
     void history_data();
     void history();
     void threadHandsOverEveryRowInOrder();
@@ -29,6 +34,15 @@ private:
         const QString needle = needleOf(typed);
         for (qsizetype i = next(text, needle, options, 0); i >= 0; i = next(text, needle, options, i + 1))
             at << int(i);
+        return at;
+    }
+    static QList<int> found(const TSearchText &text, const QString &typed, quint8 options)
+    {
+        QList<int> at;
+        TOccurrenceFinder(typed, options).each(text, [&](qsizetype i) {
+            at << int(i);
+            return true;
+        });
         return at;
     }
 };
@@ -67,6 +81,9 @@ void TestTextOccurrences::occurrences()
     QFETCH(int, options);
     QFETCH(QList<int>, expected);
     QCOMPARE(all(text, needle, quint8(options)), expected);
+    // The same through the finder, on the text as a search keeps it and kept wide.
+    QCOMPARE(found(TSearchText(text), needle, quint8(options)), expected);
+    QCOMPARE(found(TSearchText::wide(text), needle, quint8(options)), expected);
 }
 
 void TestTextOccurrences::agreesWithTheGeneralSearch_data()
@@ -96,6 +113,90 @@ void TestTextOccurrences::agreesWithTheGeneralSearch()
         for (qsizetype i = text.indexOf(needle, 0, cs); i >= 0; i = text.indexOf(needle, i + 1, cs))
             expected << int(i);
         QCOMPARE(all(text, needle, quint8(options)), expected);
+    }
+}
+
+void TestTextOccurrences::narrowTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("narrow");
+    QString many;
+    for (char16_t c = 0x400; c < 0x400 + 0x80; ++c)
+        many += QChar(c);
+    QTest::newRow("ASCII") << "plain text" << true;
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("accents, Cyrillic, CJK and the editor's marks")
+        << QStringLiteral("café Русский 日本語  ﷐﷑￼") << true;
+    QTest::newRow("128 characters beyond ASCII") << many + many << true;
+    QTest::newRow("129 characters beyond ASCII") << many + QStringLiteral("é") << false;
+    QTest::newRow("a character beyond the first 65536") << QStringLiteral("smile 😀") << false;
+}
+
+// Most texts are kept a byte a character, and come back the same.
+void TestTextOccurrences::narrowTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, narrow);
+    const TSearchText kept(text);
+    QCOMPARE(kept.isNarrow(), narrow);
+    QCOMPARE(kept.size(), text.size());
+    QCOMPARE(kept.toString(), text);
+}
+
+void TestTextOccurrences::finderAgreesOnNarrowAndWideTexts_data()
+{
+    QTest::addColumn<QString>("alphabet");
+    QTest::addColumn<int>("options");
+    // Letters whose cases are more than two (Kelvin sign, long s, final
+    // sigma, theta symbol, the Angstrom sign), the micro sign that folds to
+    // a Greek letter, ß with its capital, and characters no byte stands for.
+    const QString alphabet =
+        QStringLiteral("aAkKsS Kſ_σςΣθϑΘϴåÅÅµμ"
+                       "Μßẞ -1");
+    const QString withPairs = alphabet + QStringLiteral("😀𐐀𐐨");
+    for (int options : {0, int(CaseSensitive), int(WholeWordsOnly), int(CaseSensitive | WholeWordsOnly)}) {
+        QTest::addRow("narrow texts, options %d", options) << alphabet << options;
+        QTest::addRow("wide texts, options %d", options) << withPairs << options;
+    }
+}
+
+// Random texts and search texts: the finder finds what the general string
+// search finds, whether the text was kept narrow or not, and whatever the
+// search text holds (characters the text lacks, other cases of them).
+void TestTextOccurrences::finderAgreesOnNarrowAndWideTexts()
+{
+    QFETCH(QString, alphabet);
+    QFETCH(int, options);
+    const Qt::CaseSensitivity cs = (options & CaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    QRandomGenerator rng(quint32(29 + options));
+    QList<QChar> letters;
+    for (QChar c : alphabet)
+        if (!c.isLowSurrogate())
+            letters << c;
+    auto pick = [&](QString &into) {
+        const qsizetype i = alphabet.indexOf(letters[rng.bounded(int(letters.size()))]);
+        into += alphabet.mid(i, alphabet[i].isHighSurrogate() ? 2 : 1);
+    };
+    for (int round = 0; round < 600; ++round) {
+        QString text, needle;
+        const int length = rng.bounded(0, 120);
+        for (int i = 0; i < length; ++i)
+            pick(text);
+        const int n = rng.bounded(1, 5);
+        for (int i = 0; i < n; ++i)
+            pick(needle);
+        QList<int> expected;
+        for (qsizetype i = text.indexOf(needle, 0, cs); i >= 0; i = text.indexOf(needle, i + 1, cs)) {
+            const bool whole = (i == 0 || !isWordChar(text[i - 1]))
+                && (i + needle.size() == text.size() || !isWordChar(text[i + needle.size()]));
+            if (!(options & WholeWordsOnly) || whole)
+                expected << int(i);
+        }
+        const TSearchText kept(text);
+        QCOMPARE(kept.isNarrow(), !text.contains(QChar(0xD83D)) && !text.contains(QChar(0xD801)));
+        QCOMPARE(found(kept, needle, quint8(options)), expected);
+        QCOMPARE(found(TSearchText::wide(text), needle, quint8(options)), expected);
     }
 }
 
