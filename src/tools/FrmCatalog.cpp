@@ -2,6 +2,7 @@
 
 #include "CatalogTree.h"
 #include "FrmEditLink.h"
+#include "ToolDockButtons.h"
 #include "ToolSideBar.h"
 #include "catalogs/CatalogTreeModel.h"
 
@@ -113,7 +114,7 @@ TfrmCatalog::TfrmCatalog(const QString &folder, const QString &defaultCatalog, Q
     bottom->addWidget(m_btnNewCatalog);
     bottom->addWidget(m_btnDeleteCatalog);
     column->addLayout(bottom);
-    toolbar::layOut(this, {m_btnNew, m_btnEdit, m_btnDelete, m_btnDock, m_btnClose}, content);
+    toolbar::layOut(this, {m_btnNew, m_btnEdit, m_btnDelete, m_dockButtons->dockButton(), m_dockButtons->closeButton()}, content);
 
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex &index) { m_model->setExpanded(index, true); });
     connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex &index) { m_model->setExpanded(index, false); });
@@ -146,8 +147,7 @@ TfrmCatalog::~TfrmCatalog()
 
 void TfrmCatalog::setDockHandler(std::function<void()> dock, bool enabled)
 {
-    m_dock = std::move(dock);
-    m_btnDock->setEnabled(enabled && m_dock);
+    m_dockButtons->setDockHandler(std::move(dock), enabled);
 }
 
 void TfrmCatalog::buildCommands()
@@ -206,14 +206,8 @@ void TfrmCatalog::buildCommands()
     });
     m_btnDelete = toolbar::sideButton(this, QStringLiteral("btnDelete"), QStringLiteral("edit-delete"), QString());
     connect(m_btnDelete, &QToolButton::clicked, this, &TfrmCatalog::deleteSelected);
-    m_btnDock = toolbar::sideButton(this, QStringLiteral("btnDock"), QStringLiteral("view-split-left-right"), QStringLiteral("Dock"));
-    m_btnDock->setEnabled(false);
-    connect(m_btnDock, &QToolButton::clicked, this, [this] {
-        if (m_dock)
-            m_dock();
-    });
-    m_btnClose = toolbar::sideButton(this, QStringLiteral("btnClose"), QStringLiteral("window-close"), QStringLiteral("Close"));
-    connect(m_btnClose, &QToolButton::clicked, this, &TfrmCatalog::closeRequested);
+    m_dockButtons = new TToolDockButtons(this, QStringLiteral("Close"), false);
+    connect(m_dockButtons, &TToolDockButtons::closeClicked, this, &TfrmCatalog::closeRequested);
 }
 
 QModelIndex TfrmCatalog::selected() const

@@ -16,6 +16,7 @@ class QComboBox;
 class QMenu;
 class QMimeData;
 class QToolButton;
+class TToolDockButtons;
 class TCatalogTree;
 class TCatalogTreeModel;
 struct TCatalogLink;
@@ -97,12 +98,11 @@ private:
     TCatalogTree *m_tree;
     QComboBox *m_list = nullptr;
     QToolButton *m_btnNewCatalog = nullptr, *m_btnDeleteCatalog = nullptr;
-    QToolButton *m_btnNew = nullptr, *m_btnEdit = nullptr, *m_btnDelete = nullptr, *m_btnDock = nullptr,
-                *m_btnClose = nullptr;
+    QToolButton *m_btnNew = nullptr, *m_btnEdit = nullptr, *m_btnDelete = nullptr;
+    TToolDockButtons *m_dockButtons = nullptr;
     QMenu *m_popup = nullptr, *m_newMenu = nullptr, *m_linkMenu = nullptr;
     QAction *m_documentsSeparator = nullptr;
     QList<QAction *> m_documentLinks;
     QHash<int, QAction *> m_commands;
-    std::function<void()> m_dock;
     bool m_switching = false;
 };

@@ -1,5 +1,6 @@
 #include "FrmCharset.h"
 
+#include "ToolDockButtons.h"
 #include "ToolSideBar.h"
 #include "editor/RichEditPro.h"
 #include "UnicodePage.h"
@@ -90,12 +91,7 @@ TfrmCharset::TfrmCharset(QWidget *parent)
     m_btnHtml->setCheckable(true);
     if (m_btnHtml->icon().isNull())
         m_btnHtml->setText(QStringLiteral("&&"));
-    m_btnDock = toolbar::sideButton(this, QStringLiteral("btnDock"), QStringLiteral("view-split-left-right"),
-                                    QStringLiteral("Dock"));
-    m_btnDock->setCheckable(true);
-    m_btnDock->setEnabled(false);
-    m_btnClose = toolbar::sideButton(this, QStringLiteral("btnClose"), QStringLiteral("window-close"),
-                                     QStringLiteral("Close|Close this window"));
+    m_dockButtons = new TToolDockButtons(this, QStringLiteral("Close|Close this window"), true);
     connect(m_btnInsert, &QToolButton::clicked, this, &TfrmCharset::insert);
     connect(m_btnCopy, &QToolButton::clicked, this, &TfrmCharset::copy);
     connect(m_btnFont, &QToolButton::clicked, this, [this] {
@@ -103,13 +99,9 @@ TfrmCharset::TfrmCharset(QWidget *parent)
         if (!family.isEmpty())
             setGridFont(family);
     });
-    connect(m_btnDock, &QToolButton::clicked, this, [this] {
-        if (m_dock)
-            m_dock();
-    });
-    connect(m_btnClose, &QToolButton::clicked, this, &TfrmCharset::closeRequested);
+    connect(m_dockButtons, &TToolDockButtons::closeClicked, this, &TfrmCharset::closeRequested);
 
-    toolbar::layOut(this, {m_btnInsert, m_btnFont, m_btnCopy, m_btnHtml, m_btnDock, m_btnClose}, m_pages);
+    toolbar::layOut(this, {m_btnInsert, m_btnFont, m_btnCopy, m_btnHtml, m_dockButtons->dockButton(), m_dockButtons->closeButton()}, m_pages);
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_grid);
     setGridFont(m_font.family());
@@ -117,13 +109,12 @@ TfrmCharset::TfrmCharset(QWidget *parent)
 
 void TfrmCharset::setDockHandler(std::function<void()> dock, bool enabled)
 {
-    m_dock = std::move(dock);
-    m_btnDock->setEnabled(enabled && m_dock);
+    m_dockButtons->setDockHandler(std::move(dock), enabled);
 }
 
 void TfrmCharset::setDocked(bool docked)
 {
-    m_btnDock->setChecked(docked);
+    m_dockButtons->setDocked(docked);
 }
 
 QString TfrmCharset::caption() const

@@ -9,6 +9,7 @@ class QLabel;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
+class TToolDockButtons;
 class QTreeWidget;
 class TRichEditPro;
 class TUnicodePage;
@@ -71,6 +72,6 @@ private:
     QTreeWidget *m_list;
     TUnicodePage *m_unicode;
     QLabel *m_magnifier;
-    QToolButton *m_btnInsert, *m_btnFont, *m_btnCopy, *m_btnHtml, *m_btnDock, *m_btnClose;
-    std::function<void()> m_dock;
+    QToolButton *m_btnInsert, *m_btnFont, *m_btnCopy, *m_btnHtml;
+    TToolDockButtons *m_dockButtons;
 };

@@ -1,6 +1,7 @@
 #include "FrmClip.h"
 
 #include "ClipboardViewerEx.h"
+#include "ToolDockButtons.h"
 #include "ToolSideBar.h"
 #include "editor/RichEditPro.h"
 #include "editor/RtfReader.h"
@@ -65,22 +66,13 @@ TfrmClip::TfrmClip(QWidget *parent)
     m_btnAutoPaste = toolbar::sideButton(this, QStringLiteral("btnAutoPaste"), QStringLiteral("edit-paste-in-place"),
                                 QStringLiteral("Auto Paste|Insert contents of the Clipboard automatically"));
     m_btnAutoPaste->setCheckable(true); // off each time the window is made
-    m_btnDock = toolbar::sideButton(this, QStringLiteral("btnDock"), QStringLiteral("view-split-left-right"),
-                           QStringLiteral("Dock"));
-    m_btnDock->setCheckable(true);
-    m_btnDock->setEnabled(false);
-    m_btnClose = toolbar::sideButton(this, QStringLiteral("btnClose"), QStringLiteral("window-close"),
-                            QStringLiteral("Close|Close this window"));
+    m_dockButtons = new TToolDockButtons(this, QStringLiteral("Close|Close this window"), true);
 
     connect(m_btnOpen, &QToolButton::clicked, this, &TfrmClip::openClicked);
     connect(m_btnSave, &QToolButton::clicked, this, &TfrmClip::saveClicked);
     connect(m_btnClear, &QToolButton::clicked, this, [] { QGuiApplication::clipboard()->clear(); });
     connect(m_btnPaste, &QToolButton::clicked, this, &TfrmClip::paste);
-    connect(m_btnDock, &QToolButton::clicked, this, [this] {
-        if (m_dock)
-            m_dock();
-    });
-    connect(m_btnClose, &QToolButton::clicked, this, &TfrmClip::closeRequested);
+    connect(m_dockButtons, &TToolDockButtons::closeClicked, this, &TfrmClip::closeRequested);
     connect(m_viewer, &TClipboardViewerEx::clipboardChanged, this, [this] {
         if (!m_btnAutoPaste->isChecked())
             return;
@@ -94,20 +86,20 @@ TfrmClip::TfrmClip(QWidget *parent)
         editor->setTextCursor(c);
     });
 
-    toolbar::layOut(this, {m_btnOpen, m_btnSave, m_btnClear, m_btnPaste, m_btnAutoPaste, m_btnDock, m_btnClose},
+    toolbar::layOut(this, {m_btnOpen, m_btnSave, m_btnClear, m_btnPaste, m_btnAutoPaste, m_dockButtons->dockButton(),
+                     m_dockButtons->closeButton()},
                     m_viewer);
     setFocusPolicy(Qt::StrongFocus);
 }
 
 void TfrmClip::setDockHandler(std::function<void()> dock, bool enabled)
 {
-    m_dock = std::move(dock);
-    m_btnDock->setEnabled(enabled && m_dock);
+    m_dockButtons->setDockHandler(std::move(dock), enabled);
 }
 
 void TfrmClip::setDocked(bool docked)
 {
-    m_btnDock->setChecked(docked);
+    m_dockButtons->setDocked(docked);
 }
 
 void TfrmClip::keyPressEvent(QKeyEvent *event)

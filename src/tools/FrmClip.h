@@ -5,6 +5,7 @@
 #include <functional>
 
 class QToolButton;
+class TToolDockButtons;
 class TClipboardViewerEx;
 class TRichEditPro;
 
@@ -43,6 +44,6 @@ private:
     void saveClicked();
 
     TClipboardViewerEx *m_viewer;
-    QToolButton *m_btnOpen, *m_btnSave, *m_btnClear, *m_btnPaste, *m_btnAutoPaste, *m_btnDock, *m_btnClose;
-    std::function<void()> m_dock;
+    QToolButton *m_btnOpen, *m_btnSave, *m_btnClear, *m_btnPaste, *m_btnAutoPaste;
+    TToolDockButtons *m_dockButtons;
 };

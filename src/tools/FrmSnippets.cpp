@@ -2,6 +2,7 @@
 
 #include "FrmEditSnippet.h"
 #include "SnippetTree.h"
+#include "ToolDockButtons.h"
 #include "ToolSideBar.h"
 #include "editor/RichEditPro.h"
 #include "snippets/SnippetText.h"
@@ -58,7 +59,7 @@ TfrmSnippets::TfrmSnippets(const QString &folder, QWidget *parent)
         QTimer::singleShot(0, this, [this, error] { report(error); });
 
     buildCommands();
-    toolbar::layOut(this, {m_btnInsert, m_btnNew, m_btnDelete, m_btnEdit, m_btnDock, m_btnClose}, m_tree);
+    toolbar::layOut(this, {m_btnInsert, m_btnNew, m_btnDelete, m_btnEdit, m_dockButtons->dockButton(), m_dockButtons->closeButton()}, m_tree);
 
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         m_model->setExpanded(index, true);
@@ -99,8 +100,7 @@ void TfrmSnippets::showEvent(QShowEvent *event)
 
 void TfrmSnippets::setDockHandler(std::function<void()> dock, bool enabled)
 {
-    m_dock = std::move(dock);
-    m_btnDock->setEnabled(enabled && m_dock);
+    m_dockButtons->setDockHandler(std::move(dock), enabled);
 }
 
 void TfrmSnippets::buildCommands()
@@ -145,14 +145,8 @@ void TfrmSnippets::buildCommands()
         else
             renameSelected();
     });
-    m_btnDock = toolbar::sideButton(this, QStringLiteral("btnDock"), QStringLiteral("view-split-left-right"), QStringLiteral("Dock"));
-    m_btnDock->setEnabled(false);
-    connect(m_btnDock, &QToolButton::clicked, this, [this] {
-        if (m_dock)
-            m_dock();
-    });
-    m_btnClose = toolbar::sideButton(this, QStringLiteral("btnClose"), QStringLiteral("window-close"), QStringLiteral("Close"));
-    connect(m_btnClose, &QToolButton::clicked, this, &TfrmSnippets::closeRequested);
+    m_dockButtons = new TToolDockButtons(this, QStringLiteral("Close"), false);
+    connect(m_dockButtons, &TToolDockButtons::closeClicked, this, &TfrmSnippets::closeRequested);
 }
 
 QModelIndex TfrmSnippets::selected() const

@@ -10,6 +10,7 @@ class QAction;
 class QMenu;
 class QMimeData;
 class QToolButton;
+class TToolDockButtons;
 class TRichEditPro;
 class TSnippetTree;
 class TSnippetTreeModel;
@@ -70,9 +71,8 @@ private:
     QAction *m_insert = nullptr, *m_newSnippet = nullptr, *m_newFolder = nullptr, *m_newLibrary = nullptr,
             *m_editSnippet = nullptr, *m_deleteSnippet = nullptr, *m_renameFolder = nullptr,
             *m_deleteFolder = nullptr, *m_renameLibrary = nullptr, *m_deleteLibrary = nullptr;
-    QToolButton *m_btnInsert = nullptr, *m_btnNew = nullptr, *m_btnDelete = nullptr, *m_btnEdit = nullptr,
-                *m_btnDock = nullptr, *m_btnClose = nullptr;
-    std::function<void()> m_dock;
+    QToolButton *m_btnInsert = nullptr, *m_btnNew = nullptr, *m_btnDelete = nullptr, *m_btnEdit = nullptr;
+    TToolDockButtons *m_dockButtons = nullptr;
     QStringList m_damaged; // libraries not read whole: said once, never written
     bool m_toldDamaged = false;
 };

@@ -13,6 +13,7 @@
 #include "ViewPage.h"
 
 #include "common/DesktopOpen.h"
+#include "common/Messages.h"
 #include "common/Version.h"
 #include "settings/OptionsTable.h"
 
@@ -207,8 +208,7 @@ void TPagesDlg::applyOptions()
             page->apply();
     m_pages[options::FileTypes]->apply();
     if (s.RecentFiles != recentBefore)
-        QMessageBox::information(this, QStringLiteral(QUILLORA_NAME),
-                                 QStringLiteral("You must restart Quillora before the new settings will take effect."));
+        QMessageBox::information(this, QStringLiteral(QUILLORA_NAME), msg::restartNeeded());
 }
 
 bool TPagesDlg::mayClose()
