@@ -269,7 +269,7 @@ TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *docu
         entry->setCheckable(true);
         entry->setData(partNumber(numbering));
     }
-    m_numbering->addAction(QStringLiteral("More Styles..."))->setEnabled(false);
+    m_numbering->addAction(QStringLiteral("More Styles..."), this, &TFormatBar::numberingStylesRequested);
 
     m_underline = new QMenu(window);
     const struct {

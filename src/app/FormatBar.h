@@ -53,6 +53,8 @@ public:
 
 signals:
     void formattingChanged();
+    // "More Styles..." of the numbering menus.
+    void numberingStylesRequested();
 
 private:
     TDockableForm *active() const;

@@ -582,6 +582,7 @@ void TMainForm::buildMenus()
     connect(m_format, &TFormatBar::formattingChanged, this, refresh);
     connect(m_edit, &TEditCommands::formattingChanged, this, refresh);
     connect(formatDialogs, &TFormatCommands::formattingChanged, this, [this] { scheduleCommandUpdate(); });
+    connect(m_format, &TFormatBar::numberingStylesRequested, formatDialogs, &TFormatCommands::numberingStyles);
 
     // Save Selected needs a selection, looked at whenever a menu holding it opens.
     m_selectionCheck = [this, active] {

@@ -91,6 +91,34 @@ TNumberingStyle numberingOf(QTextListFormat::Style style)
     return TNumberingStyle::Bullet;
 }
 
+TNumberingFormat numberingFormatOf(const QTextListFormat &format)
+{
+    if (!format.hasProperty(textprop::ListTemplate))
+        return TNumberingFormat::Period; // what a list without a level text shows
+    // The characters around the level's number.
+    QString around;
+    for (QChar c : format.stringProperty(textprop::ListTemplate))
+        around += c.unicode() < 9 ? QChar(u'x') : c;
+    if (around == QLatin1String("(x)"))
+        return TNumberingFormat::Parentheses;
+    if (around.endsWith(u')'))
+        return TNumberingFormat::Parenthesis;
+    if (around.endsWith(u'.'))
+        return TNumberingFormat::Period;
+    return TNumberingFormat::Plain;
+}
+
+void setNumberingFormat(QTextListFormat &format, TNumberingFormat numberingFormat)
+{
+    const QChar number(char16_t(qBound(0, format.intProperty(textprop::ListLevel), 8)));
+    switch (numberingFormat) {
+    case TNumberingFormat::Parenthesis: format.setProperty(textprop::ListTemplate, QString(number) + u')'); break;
+    case TNumberingFormat::Parentheses: format.setProperty(textprop::ListTemplate, u'(' + QString(number) + u')'); break;
+    case TNumberingFormat::Plain: format.setProperty(textprop::ListTemplate, QString(number)); break;
+    default: format.setProperty(textprop::ListTemplate, QString(number) + u'.'); break;
+    }
+}
+
 TUnderlineStyle underlineOf(const QTextCharFormat &format)
 {
     const int kind = format.intProperty(textprop::UnderlineKind);

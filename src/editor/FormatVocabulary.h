@@ -26,6 +26,9 @@ enum class TLineSpacingRule { Single, OneAndHalf, Double, AtLeast, Exactly, Mult
 
 enum class TNumberingStyle { None, Bullet, Arabic, LowerLetters, UpperLetters, LowerRoman, UpperRoman, Count };
 
+// How a number stands: "x)", "(x)", "x." or "x".
+enum class TNumberingFormat { Parenthesis, Parentheses, Period, Plain, Count };
+
 // The underline types of the editor; Qt draws some of them itself, the
 // others are kept beside its nearest style so that they are written back.
 enum class TUnderlineStyle {
@@ -95,6 +98,9 @@ TParaAlignment paraAlignmentOf(Qt::Alignment alignment);
 QTextListFormat::Style toQt(TNumberingStyle numbering);
 // Every bullet shape Qt has counts as the bullet.
 TNumberingStyle numberingOf(QTextListFormat::Style style);
+// The number's format of a list, and setting it (its level text).
+TNumberingFormat numberingFormatOf(const QTextListFormat &format);
+void setNumberingFormat(QTextListFormat &format, TNumberingFormat numberingFormat);
 
 // The underline of a character format, and setting one (None clears it).
 TUnderlineStyle underlineOf(const QTextCharFormat &format);

@@ -19,5 +19,8 @@ struct TParaAttributes
     TLineSpacingRule lineSpacingRule = TLineSpacingRule::Single;
     double lineSpacing = 0; // points, or lines for Multiple
     TNumberingStyle numbering = TNumberingStyle::None;
+    TNumberingFormat numberingFormat = TNumberingFormat::Period;
+    int numberingStart = 1;
+    double numberingTab = 18; // points; a list that names none hangs its number a quarter inch
     QList<TTabStop> tabs;
 };

@@ -130,6 +130,7 @@ struct ListLevelDef
 {
     int nfc = 0;
     int start = 1;
+    int fi = 1; // twips the number hangs before the text; 1: not stated
     QString text;
     // The level text with its bytes as Latin-1: the level's font comes
     // after its text, and a symbol font reads those bytes its own way.
@@ -734,11 +735,13 @@ public:
             if (!def)
                 return false; // a list the document never defined shows no label
             const int level = qBound(0, p.ilvl, 8);
-            const ListLevelDef lvl = level < def->levels.size() ? def->levels.at(level) : ListLevelDef{23, 1, {}, {}};
+            const ListLevelDef lvl = level < def->levels.size() ? def->levels.at(level) : ListLevelDef{23, 1, 1, {}, {}};
             if (lvl.nfc == 255)
                 return false;
             fmt.setStyle(styleForNfc(lvl.nfc));
             fmt.setProperty(textprop::ListStart, lvl.start);
+            if (lvl.fi <= 0)
+                fmt.setProperty(textprop::ListTab, -lvl.fi / 20.0);
             fmt.setIndent(level + 1);
             // The level text starts with its own length; placeholders 0-8 stand
             // for the numbers of the levels.
@@ -1597,7 +1600,11 @@ public:
         case K::expndtw: c.expandTwips = rtfrange::twips(v); break;
         case K::li: p.li = rtfrange::twips(v); break;
         case K::ri: p.ri = rtfrange::twips(v); break;
-        case K::fi: p.fi = rtfrange::twips(v); break;
+        case K::fi:
+            p.fi = rtfrange::twips(v);
+            if (cur.dest == Dest::ListTable)
+                levelInProgress.fi = p.fi;
+            break;
         case K::sb: p.sb = rtfrange::twips(v); break;
         case K::sa: p.sa = rtfrange::twips(v); break;
         case K::sl: p.sl = rtfrange::twips(v); break;

@@ -606,7 +606,10 @@ public:
         h += "{\\leveltext\\'" + QByteArray::number(int(tmpl.size()), 16).rightJustified(2, '0') + body
              + ";}{\\levelnumbers" + numbers + ";}";
         body = save;
-        h += "\\fi-360\\li" + num(indent) + "}";
+        // The numbering tab: how far the number hangs before the text.
+        const int tab = lf.hasProperty(textprop::ListTab) ? rtfrange::twipsOf(lf.doubleProperty(textprop::ListTab) * 20)
+                                                          : textprop::kDefaultListTabTwips;
+        h += "\\fi" + num(-tab) + "\\li" + num(indent) + "}";
         return h;
     }
 

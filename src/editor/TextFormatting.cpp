@@ -1,6 +1,7 @@
 #include "TextFormatting.h"
 
 #include "TextMoves.h"
+#include "TextProperties.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -108,6 +109,12 @@ TParaAttributes TTextFormatting::paraAttributes(const QTextCursor &cursor) const
     a.spaceAfter = f.bottomMargin() / kPxPerPoint;
     a.lineSpacingRule = formatqt::lineSpacingOf(f, &a.lineSpacing);
     a.numbering = numberingOf(cursor.block());
+    if (const QTextList *list = cursor.block().textList()) {
+        const QTextListFormat lf = list->format();
+        a.numberingFormat = formatqt::numberingFormatOf(lf);
+        a.numberingStart = lf.hasProperty(textprop::ListStart) ? lf.intProperty(textprop::ListStart) : 1;
+        a.numberingTab = lf.hasProperty(textprop::ListTab) ? lf.doubleProperty(textprop::ListTab) : textprop::kDefaultListTab;
+    }
     a.tabs = formatqt::tabStopsOf(f);
     return a;
 }
@@ -156,10 +163,25 @@ void TTextFormatting::setParaAttributes(const QTextCursor &cursor, const TParaAt
         for (QTextBlock b = first.block(); b.isValid() && b != end; b = b.next())
             if (QTextList *list = b.textList())
                 list->remove(b);
-    } else if (numberingOf(first.block()) != numbering) {
-        QTextListFormat lf;
+    } else {
+        // A list the paragraphs keep changes only in what differs, so that a
+        // level text read from a file survives a change of the indents.
+        QTextList *list = first.block().textList();
+        const bool same = list && numberingOf(first.block()) == numbering;
+        QTextListFormat lf = same ? list->format() : QTextListFormat();
         lf.setStyle(formatqt::toQt(numbering));
-        c.createList(lf);
+        if (numbering != TNumberingStyle::Bullet && (!same || formatqt::numberingFormatOf(lf) != a.numberingFormat))
+            formatqt::setNumberingFormat(lf, a.numberingFormat);
+        const int start = lf.hasProperty(textprop::ListStart) ? lf.intProperty(textprop::ListStart) : 1;
+        if (!same || start != a.numberingStart)
+            lf.setProperty(textprop::ListStart, a.numberingStart);
+        const double tab = lf.hasProperty(textprop::ListTab) ? lf.doubleProperty(textprop::ListTab) : textprop::kDefaultListTab;
+        if (tab != a.numberingTab && a.numberingTab >= 0)
+            lf.setProperty(textprop::ListTab, a.numberingTab);
+        if (!same)
+            c.createList(lf);
+        else if (!(list->format() == lf))
+            list->setFormat(lf);
     }
     c.endEditBlock();
 }

@@ -25,12 +25,17 @@ enum : int {
     ListTemplate,                               // QString: the level text; characters 0-8 stand for level numbers
     ListOverride,                               // int: the RTF \ls the list came from
     ListLevel,                                  // int: its \ilvl
+    ListTab,                                    // double: the numbering tab in points (the level's hanging \fi)
     // Image formats
     PictureBlip = QTextFormat::UserProperty + 60, // QString: "png", "jpeg", "dib", "wmf", "emf", "pict"
     PictureData,                                  // QByteArray: the picture's original bytes
     PictureMetaMapping,                           // int: \wmetafileN mapping mode
     PictureSourceSize,                            // QSize: \picw \pich as the file stated them
 };
+
+// A list that names no numbering tab hangs its number a quarter inch before the text.
+constexpr double kDefaultListTab = 18;
+constexpr int kDefaultListTabTwips = 360;
 
 // Twips and points to the document's layout units (pixels at 96 dpi).
 constexpr double pxPerTwip = 96.0 / 1440.0;

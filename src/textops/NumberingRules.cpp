@@ -8,7 +8,8 @@ void choose(TParaAttributes &p, TNumberingStyle style)
         p.leftIndent = 0;
     else if (p.leftIndent < 10)
         p.leftIndent = 10;
-    p.numbering = style; // a new numbering starts again from 1
+    p.numbering = style;
+    p.numberingStart = 1;
 }
 
 TNumberingStyle submenuEntry(TNumberingStyle style)

@@ -7,7 +7,8 @@
 namespace numbering {
 
 // A numbering other than none first raises the offset of the later lines
-// to 10 points when it is less; none sets it to 0.
+// to 10 points when it is less; none sets it to 0. The numbering starts
+// again from 1.
 void choose(TParaAttributes &paragraph, TNumberingStyle style);
 
 // The submenu's entry that stands for a numbering: letters and roman

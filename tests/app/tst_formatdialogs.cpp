@@ -5,8 +5,10 @@
 #include "app/docking/DockableForm.h"
 #include "app/format/ParaFormatDlg.h"
 #include "app/format/ParagraphPreview.h"
+#include "app/format/FrmNumbering.h"
 #include "app/format/FrmTabs.h"
 #include "commands/ActionList.h"
+#include "editor/PlainText.h"
 #include "editor/RichEditPro.h"
 #include "editor/RulerState.h"
 #include "editor/anlRuler.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -42,6 +45,8 @@ private Q_SLOTS:
     void paragraphSurvivesSaveAndOffice();
     void tabsDialogSetsSortedStops();
     void numberingSubmenu();
+    void numberingDialogAndRoundTrip();
+    void numberingDialogCancelChangesNothing();
 
 private:
     struct Started {
@@ -72,6 +77,30 @@ private:
         }});
         clickMenuItem(form.menuBar(), form.actions()->menu(QStringLiteral("FormatMenu")),
                       form.actions()->action(QStringLiteral("FormatTabs")));
+        return script.finish() && seen;
+    }
+
+    // Format › Numbering Style › More Styles... clicked; `inDialog` runs while it is open.
+    static bool numberingDialog(TMainForm &form, const std::function<void(TfrmNumbering *)> &inDialog)
+    {
+        bool seen = false;
+        ModalScript script({[&](QWidget *modal) {
+            auto *dialog = qobject_cast<TfrmNumbering *>(modal);
+            if (!dialog)
+                return;
+            seen = dialog->windowTitle() == QLatin1String("Numbering Style");
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            inDialog(dialog);
+        }});
+        QMenu *format = form.actions()->menu(QStringLiteral("FormatMenu"));
+        QTest::mouseClick(form.menuBar(), Qt::LeftButton, {}, form.menuBar()->actionGeometry(format->menuAction()).center());
+        if (!QTest::qWaitFor([format] { return format->isVisible(); }, 2000))
+            return false;
+        QMenu *sub = clickMenuEntry(format, QStringLiteral("&Numbering Style"));
+        if (!sub)
+            return false;
+        clickMenuEntry(sub, QStringLiteral("More Styles..."));
         return script.finish() && seen;
     }
 
@@ -510,6 +539,106 @@ void TestFormatDialogs::numberingSubmenu()
     QCOMPARE(p.numbering, TNumberingStyle::None);
     QCOMPARE(p.leftIndent, 0.0);
     Q_UNUSED(numbering);
+    done(*s.form);
+}
+
+void TestFormatDialogs::numberingDialogAndRoundTrip()
+{
+    auto s = start(1, QStringLiteral("Listed paragraph"));
+    QVERIFY(s.form);
+    QString previewText, tabShown;
+    bool formatEnabledForBullets = true, tabEnabledForBullets = false;
+    QVERIFY(numberingDialog(*s.form, [&](TfrmNumbering *d) {
+        tabShown = d->spnTab()->text();
+        chooseIn(d->cmbStyle(), 1);
+        formatEnabledForBullets = d->cmbFormat()->isEnabled() || d->edStart()->isEnabled();
+        tabEnabledForBullets = d->spnTab()->isEnabled();
+        chooseIn(d->cmbStyle(), 6); // I, II, III
+        chooseIn(d->cmbFormat(), 1); // (x)
+        typeInto(d->edStart(), QStringLiteral("3"));
+        typeInto(d->spnTab(), QStringLiteral("0.5"));
+        previewText = d->preview()->toPlainText();
+        pressIn(d, Qt::Key_Return);
+    }));
+    QCOMPARE(tabShown, QStringLiteral("0.25''"));
+    QVERIFY(!formatEnabledForBullets);
+    QVERIFY(tabEnabledForBullets);
+    QCOMPARE(previewText, QStringLiteral("\n(III)\tFirst\n(IV)\tSecond\n(V)\tThird\n(VI)\tFourth\n(VII)\tFifth"));
+    auto check = [](const TParaAttributes &p) {
+        return QStringLiteral("%1 %2 %3 %4 O %5")
+            .arg(partNumber(p.numbering))
+            .arg(partNumber(p.numberingFormat))
+            .arg(p.numberingStart)
+            .arg(p.numberingTab)
+            .arg(p.leftIndent);
+    };
+    const QString expected = QStringLiteral("6 1 3 36 O 10");
+    QCOMPARE(check(s.editor->paraAttributes()), expected);
+    // The label the editor draws before the paragraph; the next one keeps none.
+    QCOMPARE(plaintext::listLabel(s.editor->document()->firstBlock()), QStringLiteral("(III)"));
+    QCOMPARE(plaintext::listLabel(s.editor->document()->firstBlock().next()), QString());
+    TDockableForm *doc = s.form->documents()->ActiveDocument();
+    const QString rtf = m_dir.filePath(QStringLiteral("numbered.rtf"));
+    const QString etf = m_dir.filePath(QStringLiteral("numbered.etf"));
+    QVERIFY(s.form->files()->SaveDocument(doc, rtf, DocumentFormat::RTF));
+    QVERIFY(s.form->files()->SaveDocument(doc, etf, DocumentFormat::ETF));
+    const QByteArray bytes = fileBytes(rtf);
+    for (const char *word : {"\\levelnfc1\\", "\\levelstartat3", "{\\leveltext\\'03(\\'00);}", "\\fi-720\\"})
+        QVERIFY2(bytes.contains(word), word);
+
+    // The whole dialog's change is one undo step.
+    s.editor->setFocus();
+    QVERIFY(pressKey(s.form.get(), Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(s.editor->paraAttributes().numbering, TNumberingStyle::None);
+    QCOMPARE(s.editor->paraAttributes().leftIndent, 0.0);
+    done(*s.form);
+
+    for (const auto &[path, fmt] : {std::pair{rtf, DocumentFormat::RTF}, std::pair{etf, DocumentFormat::ETF}}) {
+        TMainForm again;
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QVERIFY(again.files()->OpenDocument(path, fmt));
+        TRichEditPro *e = again.documents()->ActiveDocument()->Editor;
+        e->setTextCursor(QTextCursor(e->document()));
+        QCOMPARE(check(e->paraAttributes()), expected);
+        QCOMPARE(plaintext::listLabel(e->document()->firstBlock()), QStringLiteral("(III)"));
+        done(again);
+    }
+    QTemporaryDir office;
+    const QByteArray fodt = testoffice::convertedBy(rtf, QStringLiteral("fodt"), office.path());
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed; scripts/dev.sh test installs it");
+    const QString text = QString::fromUtf8(fodt);
+    // LibreOffice numbers the paragraph (III): upper-case roman numerals from 3 in parentheses.
+    QVERIFY2(text.contains(QLatin1String("style:num-format=\"I\"")), qPrintable(text.right(4000)));
+    QVERIFY2(text.contains(QLatin1String("text:start-value=\"3\"")), qPrintable(text.right(4000)));
+    QVERIFY2(text.contains(QLatin1String("style:num-prefix=\"(\" style:num-suffix=\")\"")), qPrintable(text.right(4000)));
+}
+
+void TestFormatDialogs::numberingDialogCancelChangesNothing()
+{
+    auto s = start(0);
+    QVERIFY(s.form);
+    // Arabic numbers from the submenu, then the dialog opened on them and cancelled.
+    TParaAttributes p = s.editor->paraAttributes();
+    p.numbering = TNumberingStyle::Arabic;
+    s.editor->setParaAttributes(p);
+    const TParaAttributes before = s.editor->paraAttributes();
+    int styleShown = -1;
+    QString tabShown;
+    QVERIFY(numberingDialog(*s.form, [&](TfrmNumbering *d) {
+        styleShown = d->cmbStyle()->currentIndex();
+        tabShown = d->spnTab()->text();
+        chooseIn(d->cmbStyle(), 4);
+        typeInto(d->edStart(), QStringLiteral("7"));
+        pressIn(d, Qt::Key_Escape);
+    }));
+    QCOMPARE(styleShown, 2);
+    QCOMPARE(tabShown, QStringLiteral("0.64 cm")); // 0.635: the half goes to the even neighbour
+    const TParaAttributes after = s.editor->paraAttributes();
+    QCOMPARE(after.numbering, before.numbering);
+    QCOMPARE(after.numberingStart, before.numberingStart);
+    QCOMPARE(plaintext::listLabel(s.editor->document()->firstBlock()), QStringLiteral("1."));
     done(*s.form);
 }
 

@@ -1,5 +1,6 @@
 #include "FormatCommands.h"
 
+#include "FrmNumbering.h"
 #include "FrmTabs.h"
 #include "ParaFormatDlg.h"
 #include "app/DocumentSet.h"
@@ -7,6 +8,7 @@
 #include "commands/ActionList.h"
 #include "editor/RichEditPro.h"
 #include "settings/Settings.h"
+#include "textops/NumberingRules.h"
 
 #include <QAction>
 
@@ -59,5 +61,22 @@ void TFormatCommands::tabs()
     p.tabs = dialog.tabStops();
     doc->Editor->setParaAttributes(p);
     doc->Editor->setDefaultTabWidth(dialog.defaultTabPoints());
+    changed(doc);
+}
+
+void TFormatCommands::numberingStyles()
+{
+    TDockableForm *doc = active();
+    if (!doc)
+        return;
+    TParaAttributes p = doc->Editor->paraAttributes();
+    TfrmNumbering dialog(p, m_print.MeasureUnit, m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    numbering::choose(p, dialog.numbering());
+    p.numberingFormat = dialog.numberingFormat();
+    p.numberingStart = dialog.numberingStart();
+    p.numberingTab = dialog.numberingTab();
+    doc->Editor->setParaAttributes(p);
     changed(doc);
 }

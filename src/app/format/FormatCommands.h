@@ -9,8 +9,8 @@ class TDockableForm;
 struct TPrintSettings;
 
 // The Format menu's dialogs on the active document: Paragraph (also from the
-// line-spacing drop-down's "More..." and the ruler's indent handles) and Tabs
-// (also from the ruler's tab markers).
+// line-spacing drop-down's "More..." and the ruler's indent handles), Tabs
+// (also from the ruler's tab markers) and Numbering Style.
 class TFormatCommands : public QObject
 {
     Q_OBJECT
@@ -19,6 +19,8 @@ public:
 
     void paragraph();
     void tabs();
+    // The Numbering Style dialog ("More Styles..." of the numbering menus).
+    void numberingStyles();
 
 signals:
     void formattingChanged();
