@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #ifdef QUILLORA_HAVE_WEBENGINE
+#include "PreviewPages.h"
+
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #else
@@ -43,6 +45,19 @@ TPreviewView::TPreviewView(QWidget *parent)
     setFocusProxy(m_view);
 }
 
+TPreviewView::~TPreviewView()
+{
+#ifdef QUILLORA_HAVE_WEBENGINE
+    // The text of a page from memory goes with its window.
+    TPreviewPages::instance()->removePage(pageKey());
+#endif
+}
+
+QString TPreviewView::pageKey() const
+{
+    return QString::number(quintptr(this), 16);
+}
+
 void TPreviewView::prepareEngine()
 {
 #ifdef QUILLORA_HAVE_WEBENGINE
@@ -51,6 +66,7 @@ void TPreviewView::prepareEngine()
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    TPreviewPages::registerScheme();
 #endif
 }
 
@@ -77,7 +93,7 @@ void TPreviewView::setHtml(const QString &html, const QUrl &base)
 {
     m_base = base;
 #ifdef QUILLORA_HAVE_WEBENGINE
-    m_view->setHtml(html, base);
+    m_view->load(TPreviewPages::instance()->setPage(pageKey(), html, base));
 #else
     m_view->setSearchPaths({QFileInfo(base.toLocalFile()).absolutePath()});
     m_view->setHtml(html);
@@ -115,8 +131,8 @@ QUrl TPreviewView::url() const
 {
 #ifdef QUILLORA_HAVE_WEBENGINE
     const QUrl shown = m_view->url();
-    // A page from memory is shown as a data address; it stands at its base.
-    return shown.scheme() == QLatin1String("data") && m_base.isValid() ? m_base : shown;
+    // A page from memory has an address of its own; it stands at its base.
+    return TPreviewPages::isPageAddress(shown) && m_base.isValid() ? m_base : shown;
 #else
     return m_view->source().isValid() ? m_view->source() : m_base;
 #endif

@@ -17,6 +17,7 @@ class TPreviewView : public QWidget
     Q_OBJECT
 public:
     explicit TPreviewView(QWidget *parent = nullptr);
+    ~TPreviewView() override;
 
     // Before the application object exists. The engine's sandbox is only
     // switched off for root, where it cannot start otherwise.
@@ -44,6 +45,8 @@ signals:
     void statusTextChanged(const QString &text);
 
 private:
+    QString pageKey() const;
+
 #ifdef QUILLORA_HAVE_WEBENGINE
     QWebEngineView *m_view;
 #else

@@ -207,13 +207,19 @@ void TestWebBrowser::relativePictureBesideASavedDocument()
 
 void TestWebBrowser::passphraseDocumentLeavesNoFile()
 {
-    // A sealed document made by the program's own command line.
+    // A sealed document made by the program's own command line, over the
+    // two megabytes a page handed to the engine as one address may have,
+    // with a picture beside it.
     const QString plain = m_dir.filePath(QStringLiteral("secret.txt"));
-    writeFile(plain, "<html><body><p>Secret words</p></body></html>");
+    writeFile(plain, "<html><body><p>Secret words</p><img src=\"pic.png\"><!--\n"
+                         + QByteArray("a comment the page does not show\n").repeated(80000) + "--></body></html>");
     const QString pass = m_dir.filePath(QStringLiteral("pass.txt"));
     writeFile(pass, "open sesame\n");
     const QString sealedFolder = m_dir.filePath(QStringLiteral("sealed"));
     QDir().mkpath(sealedFolder);
+    QImage picture(24, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(sealedFolder + QStringLiteral("/pic.png")));
     QProcess p;
     p.start(QStringLiteral(QUILLORA_BIN), {QStringLiteral("--convert-to"), QStringLiteral("etf"), QStringLiteral("--etf-mode"),
                                            QStringLiteral("3"), QStringLiteral("--passphrase-file"), pass,
@@ -228,6 +234,14 @@ void TestWebBrowser::passphraseDocumentLeavesNoFile()
     TfrmWebBrowser *window = pressF12();
     QVERIFY(window);
     QTRY_COMPARE_WITH_TIMEOUT(pageText(window), QStringLiteral("Secret words"), 30000);
+#ifdef QUILLORA_HAVE_WEBENGINE
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(window, QStringLiteral("document.images.length && document.images[0].complete ? "
+                                        "document.images[0].naturalWidth : 0"))
+            .toInt(),
+        24, 30000);
+#endif
+    QVERIFY(window->showingPreview());
     click(window, "tbiAutoUpdate");
     editor()->setSelection(int(editor()->document()->toPlainText().indexOf(QLatin1String("</p>"))), 0);
     typeText(editor(), QStringLiteral(" kept"));
