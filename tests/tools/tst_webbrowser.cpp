@@ -50,6 +50,13 @@ private:
     {
         return evaluate(window, QStringLiteral("document.body ? document.body.innerText : ''")).toString().simplified();
     }
+    // The width of the page's first picture once it has loaded, else 0.
+    static int firstPictureWidth(TfrmWebBrowser *window)
+    {
+        return evaluate(window, QStringLiteral("document.images.length && document.images[0].complete ? "
+                                               "document.images[0].naturalWidth : 0"))
+            .toInt();
+    }
     static void click(TfrmWebBrowser *window, const char *name)
     {
         QWidget *button = window->toolBar()->widgetForAction(window->action(QLatin1String(name)));
@@ -193,11 +200,7 @@ void TestWebBrowser::relativePictureBesideASavedDocument()
     QCOMPARE(window->previewFile(), folder + QStringLiteral("/iepreview~.htm"));
     QVERIFY(QFile::exists(window->previewFile()));
 #ifdef QUILLORA_HAVE_WEBENGINE
-    QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(window, QStringLiteral("document.images.length && document.images[0].complete ? "
-                                        "document.images[0].naturalWidth : 0"))
-            .toInt(),
-        24, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(firstPictureWidth(window), 24, 30000);
 #endif
     QTRY_COMPARE_WITH_TIMEOUT(pageText(window).left(14), QStringLiteral("With a picture"), 30000);
     const QString file = window->previewFile();
@@ -235,11 +238,7 @@ void TestWebBrowser::passphraseDocumentLeavesNoFile()
     QVERIFY(window);
     QTRY_COMPARE_WITH_TIMEOUT(pageText(window), QStringLiteral("Secret words"), 30000);
 #ifdef QUILLORA_HAVE_WEBENGINE
-    QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(window, QStringLiteral("document.images.length && document.images[0].complete ? "
-                                        "document.images[0].naturalWidth : 0"))
-            .toInt(),
-        24, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(firstPictureWidth(window), 24, 30000);
 #endif
     QVERIFY(window->showingPreview());
     click(window, "tbiAutoUpdate");
