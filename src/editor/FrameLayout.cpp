@@ -73,8 +73,10 @@ double TFrameLayout::layoutTable(QTextTable *table, double x0, double avail, dou
 {
     const QTextTableFormat tf = table->format();
     const int rows = table->rows(), cols = table->columns();
-    const double pad = tf.cellPadding();
     const double border = tf.border();
+    // Borders are collapsed: the line between two cells is centred on their
+    // common edge, so half of it stands inside each cell, before the padding.
+    const double pad = tf.cellPadding() + border / 2;
     const double spacing = tf.cellSpacing();
 
     // Column widths: fixed and percentage constraints, the rest shared.

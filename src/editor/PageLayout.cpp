@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,32 @@ QImage *deviceFor(int dpi)
     return &img;
 }
 
+// A table's one border stands around each of its cells, as the editor
+// draws it; Qt's own layout, which prints, draws collapsed borders between
+// cells only from the cells' formats.
+void bordersOnCells(QTextFrame *frame)
+{
+    const QList<QTextFrame *> children = frame->childFrames();
+    for (QTextFrame *child : children) {
+        bordersOnCells(child);
+        auto *table = qobject_cast<QTextTable *>(child);
+        if (!table || table->format().border() <= 0)
+            continue;
+        const QTextTableFormat tf = table->format();
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue;
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                f.setBorder(tf.border());
+                f.setBorderStyle(tf.borderStyle());
+                f.setBorderBrush(tf.borderBrush().style() != Qt::NoBrush ? tf.borderBrush() : QBrush(Qt::darkGray));
+                cell.setFormat(f);
+            }
+    }
+}
+
 } // namespace
 
 std::unique_ptr<QTextDocument> TPageLayout::copyOf(const QTextDocument &document)
@@ -43,6 +70,7 @@ std::unique_ptr<QTextDocument> TPageLayout::copyOf(const QTextDocument &document
     // empty first paragraph in a large font would be measured too small.
     QTextCursor(copy.get()).setBlockCharFormat(document.begin().charFormat());
     hiddentext::removeFromCopy(*copy);
+    bordersOnCells(copy->rootFrame());
     return copy;
 }
 

@@ -21,7 +21,7 @@ enum class RtfKind {
 // binary search, and a test checks the order.
 #define QUILLORA_RTF_KEYWORDS(X, XN, XV) \
     X(ansi, Flag) X(ansicpg, Value) X(author, Destination) X(b, Toggle) X(background, Destination) \
-    X(bin, Value) X(bkmkend, Destination) X(bkmkstart, Destination) X(blue, Value) X(brdrw, Value) \
+    X(bin, Value) X(bkmkend, Destination) X(bkmkstart, Destination) X(blue, Value) X(brdrcf, Value) X(brdrw, Value) \
     XV(bullet, Symbol, 0x2022) X(buptim, Destination) X(caps, Toggle) X(cb, Value) X(cbpat, Value) X(cell, Symbol) \
     X(cellx, Value) X(cf, Value) X(chcbpat, Value) X(chftn, Symbol) X(clbrdrb, Flag) X(clbrdrl, Flag) \
     X(clbrdrr, Flag) X(clbrdrt, Flag) X(clcbpat, Value) X(clmgf, Flag) X(clmrg, Flag) X(clvmgf, Flag) \

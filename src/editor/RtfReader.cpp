@@ -167,6 +167,10 @@ struct RowDef
     int pendingBackground = -1;
     int pendingH = 0, pendingV = 0;
     bool pendingBorder = false;
+    // The table keeps one border for all its cells: the width (twips) and
+    // colour index of the first cell border that names them.
+    int borderWidth = 0;
+    int borderColour = -1;
 };
 
 struct OpenTable
@@ -331,6 +335,9 @@ public:
     QString run;
     CharProps runProps;
     bool blockHasContent = false;
+    // Between a cell border word and the cell's end: \brdrw and \brdrcf
+    // describe that border.
+    bool inCellBorder = false;
     bool pageBreakPending = false;
     int footnoteCount = 0;
 
@@ -893,6 +900,20 @@ public:
         return true;
     }
 
+    // The border a row's cells ask for, as the table's one border: its
+    // width, 1 pixel when no width is named, and its colour when one is
+    // named (Qt's own grey otherwise). False when no cell has a border.
+    bool applyBorder(QTextTableFormat &tf, const RowDef &def) const
+    {
+        if (std::find(def.borders.begin(), def.borders.end(), true) == def.borders.end())
+            return false;
+        tf.setBorder(def.borderWidth > 0 ? def.borderWidth * textprop::pxPerTwip : 1.0);
+        const QColor ink = color(def.borderColour);
+        if (ink.isValid())
+            tf.setBorderBrush(ink);
+        return true;
+    }
+
     void openTable()
     {
         const bool outermost = tables.isEmpty();
@@ -902,11 +923,10 @@ public:
         tf.setCellPadding(2);
         tf.setCellSpacing(0);
         tf.setBorderCollapse(true);
-        bool borders = false;
-        for (bool b : def.borders)
-            borders = borders || b;
-        tf.setBorder(outermost && borders ? 1 : 0);
+        tf.setBorder(0);
         tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        if (outermost)
+            applyBorder(tf, def);
         if (outermost && !def.cellx.isEmpty()) {
             QList<QTextLength> widths;
             int prev = def.left;
@@ -979,10 +999,10 @@ public:
     {
         const int cols = t.table->columns();
         // A nested table learns of its borders only here, at its row's end.
-        if (t.table->format().border() == 0 && std::find(rowDef.borders.begin(), rowDef.borders.end(), true) != rowDef.borders.end()) {
+        if (t.table->format().border() == 0) {
             QTextTableFormat tf = t.table->format();
-            tf.setBorder(1);
-            t.table->setFormat(tf);
+            if (applyBorder(tf, rowDef))
+                t.table->setFormat(tf);
         }
         for (int c = 0; c < rowDef.cellx.size() && c < cols; ++c) {
             const QColor bg = color(rowDef.background.value(c, -1));
@@ -1384,6 +1404,7 @@ public:
                 return;
             case K::trowd: case K::cellx: case K::clcbpat: case K::trleft: case K::clmgf: case K::clmrg:
             case K::clvmgf: case K::clvmrg: case K::clbrdrb: case K::clbrdrl: case K::clbrdrr: case K::clbrdrt:
+            case K::brdrw: case K::brdrcf:
                 break;
             default:
                 return;
@@ -1530,8 +1551,14 @@ public:
         case K::mac: ansiCodePage = 10000; break;
         case K::pc: ansiCodePage = 437; break;
         case K::pca: ansiCodePage = 850; break;
-        case K::trowd: rowDef() = RowDef(); break;
-        case K::clbrdrb: case K::clbrdrl: case K::clbrdrr: case K::clbrdrt: rowDef().pendingBorder = true; break;
+        case K::trowd:
+            rowDef() = RowDef();
+            inCellBorder = false;
+            break;
+        case K::clbrdrb: case K::clbrdrl: case K::clbrdrr: case K::clbrdrt:
+            rowDef().pendingBorder = true;
+            inCellBorder = true;
+            break;
         case K::clmgf: rowDef().pendingH = 1; break;
         case K::clmrg: rowDef().pendingH = 2; break;
         case K::clvmgf: rowDef().pendingV = 1; break;
@@ -1647,9 +1674,21 @@ public:
             def.pendingBackground = -1;
             def.pendingH = def.pendingV = 0;
             def.pendingBorder = false;
+            inCellBorder = false;
             break;
         }
-        case K::clcbpat: rowDef().pendingBackground = v; break;
+        case K::clcbpat:
+            rowDef().pendingBackground = v;
+            inCellBorder = false;
+            break;
+        case K::brdrw:
+            if (inCellBorder && v > 0 && rowDef().borderWidth == 0)
+                rowDef().borderWidth = std::min(v, 255); // the widest border RTF knows
+            break;
+        case K::brdrcf:
+            if (inCellBorder && rowDef().borderColour < 0)
+                rowDef().borderColour = v;
+            break;
         case K::trleft: rowDef().left = rtfrange::twips(v); break;
         case K::deftab:
             if (v > 0) {

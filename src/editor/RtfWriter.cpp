@@ -499,10 +499,21 @@ public:
         }
     }
 
+    // One side of the table's border in a cell definition: its width and,
+    // when it has one, its colour.
+    QByteArray cellBorder(const QTextTableFormat &tf)
+    {
+        QByteArray side = "\\brdrs\\brdrw" + num(qBound(1, twips(tf.border()), 255));
+        if (tf.borderBrush().style() != Qt::NoBrush)
+            side += "\\brdrcf" + num(color(tf.borderBrush().color()));
+        return side;
+    }
+
     void rowDefinition(QTextTable *t, int row, const QList<int> &rights)
     {
         body += "\\trowd\\trgaph108\\trleft0";
         const int cols = t->columns();
+        const QByteArray border = t->format().border() > 0 ? cellBorder(t->format()) : QByteArray();
         for (int c = 0; c < cols; ++c) {
             const QTextTableCell cell = t->cellAt(row, c);
             if (cell.row() != row) {
@@ -514,8 +525,8 @@ public:
                 body += "\\clmrg";
             else if (cell.columnSpan() > 1)
                 body += "\\clmgf";
-            if (t->format().border() > 0)
-                body += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+            if (!border.isEmpty())
+                body += "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" + border;
             const QTextCharFormat cf = cell.format();
             if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
                 body += "\\clcbpat" + num(color(cf.background().color()));

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void pickersCancel();
     void tableTypedPrintedAndReopened();
     void textInColumnsPrintsSideBySide();
+    void borderWidthAndColourSurvive_data();
+    void borderWidthAndColourSurvive();
 
 private:
     struct Window
@@ -159,6 +161,43 @@ private:
 
     // LibreOffice's reading of an RTF file: per table row, the texts of its cells.
     static QList<QStringList> libreOfficeRows(const QString &rtf, const QString &work);
+    // The same file as LibreOffice writes it out as HTML; empty without LibreOffice.
+    static QString libreOfficeHtml(const QString &rtf, const QString &work);
+    // The lines of colour `ink` that a row of a picture crosses: how wide
+    // each is drawn, from left to right.
+    static QList<int> linesAcross(const QImage &image, QRgb ink, int y)
+    {
+        QList<int> widths;
+        int run = 0;
+        for (int x = 0; x <= image.width(); ++x) {
+            bool near = false;
+            if (x < image.width() && y >= 0 && y < image.height()) {
+                const QColor c = image.pixelColor(x, y);
+                near = qAbs(c.red() - qRed(ink)) < 100 && qAbs(c.green() - qGreen(ink)) < 100
+                       && qAbs(c.blue() - qBlue(ink)) < 100;
+            }
+            if (near) {
+                ++run;
+            } else if (run) {
+                widths << run;
+                run = 0;
+            }
+        }
+        return widths;
+    }
+    // Whether each of the three lines across a two-column table is `width` wide.
+    static bool threeLinesOf(const QList<int> &widths, double width, double tolerance)
+    {
+        return widths.size() == 3
+               && std::all_of(widths.begin(), widths.end(), [&](int w) { return qAbs(w - width) <= tolerance; });
+    }
+    static QString shownWidths(const QList<int> &widths)
+    {
+        QStringList out;
+        for (int w : widths)
+            out << QString::number(w);
+        return out.join(u' ');
+    }
 
     QTemporaryDir m_dir;
 };
@@ -612,7 +651,7 @@ void TestTables::textInColumnsPrintsSideBySide()
     QCOMPARE(theirs, (QList<QStringList>{{"Alpha", "Beta", "Gamma"}}));
 }
 
-QList<QStringList> TestTables::libreOfficeRows(const QString &rtf, const QString &work)
+QString TestTables::libreOfficeHtml(const QString &rtf, const QString &work)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
@@ -624,7 +663,122 @@ QList<QStringList> TestTables::libreOfficeRows(const QString &rtf, const QString
                       QStringLiteral("--outdir"), out, rtf});
     if (!p.waitForFinished(180000))
         return {};
-    const QString html = QString::fromUtf8(fileBytes(out + u'/' + QFileInfo(rtf).completeBaseName() + ".html"));
+    return QString::fromUtf8(fileBytes(out + u'/' + QFileInfo(rtf).completeBaseName() + ".html"));
+}
+
+void TestTables::borderWidthAndColourSurvive_data()
+{
+    QTest::addColumn<QString>("points");  // typed into the border's Width
+    QTest::addColumn<QString>("colour");  // chosen in the border's Color list
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<QString>("theirs");  // LibreOffice's border of each cell
+    QTest::newRow("3 pt red") << "3" << "Red" << 60 << "border: 3.00pt solid #ff0000";
+    QTest::newRow("6.5 pt blue") << "6.5" << "Blue" << 130 << "border: 6.50pt solid #0000ff";
+    QTest::newRow("1 pt fuchsia") << "1" << "Fuchsia" << 20 << "border: 1.00pt solid #ff00ff";
+}
+
+// The border's width and colour from the Insert Table dialog, as the user
+// sees them in the editor and on paper, in the saved file, after reopening
+// it, and in LibreOffice.
+void TestTables::borderWidthAndColourSurvive()
+{
+    QFETCH(QString, points);
+    QFETCH(QString, colour);
+    QFETCH(int, twips);
+    QFETCH(QString, theirs);
+    Window w;
+    w.form.printSettings().MeasureUnit = 0;
+    const QRect screen = w.form.screen()->geometry();
+    w.form.setGeometry(screen.left() + 20, screen.top() + 20, 700, 400);
+    QTemporaryDir folder;
+    w.form.settings().DocumentFolder = folder.path();
+    TRichEditPro *e = w.editor();
+    e->setFocus();
+    runTableDialog(w, [&](TfrmTable *d) {
+        typeInto(d->seRows(), QStringLiteral("2"));
+        typeInto(d->seColumns(), QStringLiteral("2"));
+        typeInto(d->seTableWidth(), QStringLiteral("8"));
+        typeInto(d->seBorderWidth(), points);
+        chooseColour(d->cmbBorderColor(), colour);
+        d->seRows()->setFocus();
+        QTest::keyClick(d->seRows(), Qt::Key_Return);
+    });
+    QVERIFY(e->textCursor().currentTable());
+    typeCells(e, {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four")});
+    const QRgb ink = QColor(colour).rgb();
+    const double pixels = twips * 96.0 / 1440.0;
+
+    // On screen: across the first row, the left, middle and right lines in
+    // the chosen colour, as wide as asked.
+    QApplication::processEvents();
+    const auto firstRow = [&] {
+        auto *t = qobject_cast<QTextTable *>(w.editor()->document()->rootFrame()->childFrames().value(0));
+        if (!t)
+            return -1;
+        w.editor()->setTextCursor(t->cellAt(0, 0).firstCursorPosition());
+        return w.editor()->viewport()->mapFromGlobal(w.editor()->selectionScreenRect().center()).y();
+    };
+    const QList<int> onScreen = linesAcross(e->viewport()->grab().toImage(), ink, firstRow());
+    QVERIFY2(threeLinesOf(onScreen, pixels, 1.5), qPrintable(shownWidths(onScreen)));
+
+    // On paper: the printout rendered at 288 dots per inch, four per point.
+    const QString pdf = folder.filePath(QStringLiteral("border.pdf"));
+    QCOMPARE(printNow(w, pdf), QStringLiteral("one two three four"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("288"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), pdf, folder.filePath(QStringLiteral("page"))});
+    QVERIFY(render.waitForFinished(60000));
+    const QImage page(folder.filePath(QStringLiteral("page.png")));
+    QVERIFY(!page.isNull());
+    const QList<int> onPaper =
+        linesAcross(page, ink, qRound(pdftext::wordBox(pdf, QStringLiteral("one")).center().y() * 4));
+    QVERIFY2(threeLinesOf(onPaper, twips / 20.0 * 4, 2), qPrintable(shownWidths(onPaper)));
+
+    // Saved: each side of each cell with the width and the colour.
+    answerNextFileDialog(QStringLiteral("border"), QStringLiteral("Rich Text Format"));
+    w.form.actions()->action(QStringLiteral("FileSaveAsCmd"))->trigger();
+    const QString file = folder.filePath(QStringLiteral("border.rtf"));
+    const QByteArray bytes = fileBytes(file);
+    const QColor c(colour);
+    const QByteArray entry = "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green())
+                             + "\\blue" + QByteArray::number(c.blue()) + ';';
+    QVERIFY2(bytes.contains(entry), bytes.constData());
+    const QByteArray colourTable = bytes.mid(bytes.indexOf("{\\colortbl"), bytes.indexOf('}', bytes.indexOf("{\\colortbl")) - bytes.indexOf("{\\colortbl"));
+    const int index = int(colourTable.left(colourTable.indexOf(entry)).count(';'));
+    const QByteArray side = "\\brdrw" + QByteArray::number(twips) + "\\brdrcf" + QByteArray::number(index);
+    QCOMPARE(int(bytes.count(side)), 4 * 4);
+    QVERIFY(!bytes.contains("\\brdrw10"));
+
+    // Reopened: the same border, and saved again the same bytes.
+    w.form.actions()->action(QStringLiteral("FileClose"))->trigger();
+    answerNextFileDialog(file, QStringLiteral("Rich Text Format"));
+    w.form.actions()->action(QStringLiteral("FileOpenCmd"))->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return w.editor()->document()->toPlainText().contains(QStringLiteral("four")); }, 5000));
+    QApplication::processEvents();
+    QCOMPARE(linesAcross(w.editor()->viewport()->grab().toImage(), ink, firstRow()), onScreen);
+    // (In a folder of its own: the file dialog would offer the open file's name.)
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("again")));
+    const QString again = folder.filePath(QStringLiteral("again/again.rtf"));
+    answerNextFileDialog(again, QStringLiteral("Rich Text Format"));
+    w.form.actions()->action(QStringLiteral("FileSaveAsCmd"))->trigger();
+    QCOMPARE(fileBytes(again), bytes);
+
+    // LibreOffice draws every cell with the same border.
+    const QString html = libreOfficeHtml(file, folder.path());
+    if (html.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed; scripts/dev.sh test installs it");
+    static const QRegularExpression cellRe(QStringLiteral("<td[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    int cells = 0;
+    for (const auto &m : cellRe.globalMatch(html)) {
+        QVERIFY2(m.captured(0).contains(theirs), qPrintable(m.captured(0)));
+        ++cells;
+    }
+    QCOMPARE(cells, 4);
+}
+
+QList<QStringList> TestTables::libreOfficeRows(const QString &rtf, const QString &work)
+{
+    const QString html = libreOfficeHtml(rtf, work);
     QList<QStringList> rows;
     static const QRegularExpression rowRe(QStringLiteral("<tr[^>]*>(.*?)</tr>"),
                                           QRegularExpression::DotMatchesEverythingOption |
