@@ -2,6 +2,7 @@
 
 #include "BlockLayout.h"
 #include "BlockMarks.h"
+#include "CellFormat.h"
 #include "HiddenText.h"
 #include "common/ByteIO.h"
 #include "DocumentStreams.h"
@@ -361,6 +362,12 @@ protected:
             over.setPosition(textmoves::move(*document(), before.position(), QTextCursor::NextCharacter),
                              QTextCursor::KeepAnchor);
             setTextCursor(over);
+        }
+        // Typed into an empty cell, text takes the caret's format, not the cell's.
+        if (!event->text().isEmpty()) {
+            QTextCursor typing = textCursor();
+            if (cellformat::keepOutOfTyping(typing))
+                setTextCursor(typing);
         }
         const bool edits = !event->text().isEmpty() || event->key() == Qt::Key_Backspace
                            || event->key() == Qt::Key_Delete || event->key() == Qt::Key_Return
@@ -1136,6 +1143,7 @@ static QString withDocumentLineEnds(const QString &text)
 void TRichEditPro::insertText(const QString &text)
 {
     QTextCursor c = textCursor();
+    cellformat::keepOutOfTyping(c);
     c.beginEditBlock();
     c.insertText(withDocumentLineEnds(text));
     c.endEditBlock();

@@ -1,5 +1,6 @@
 #include "RtfWriter.h"
 
+#include "CellFormat.h"
 #include "FormatVocabulary.h"
 #include "PlainText.h"
 #include "RtfControlWords.h"
@@ -453,7 +454,7 @@ public:
             const auto [number, level] = listNumber(list);
             body += "\\ls" + num(number) + "\\ilvl" + num(level);
         }
-        body += charProps(b.charFormat());
+        body += charProps(cellformat::markFormat(b.charFormat()));
         if (list)
             listText(b);
         runs(b);

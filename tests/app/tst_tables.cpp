@@ -49,6 +49,8 @@ private Q_SLOTS:
     void textInColumnsPrintsSideBySide();
     void borderWidthAndColourSurvive_data();
     void borderWidthAndColourSurvive();
+    void typedTextTakesNoFill_data();
+    void typedTextTakesNoFill();
 
 private:
     struct Window
@@ -649,6 +651,64 @@ void TestTables::textInColumnsPrintsSideBySide()
     if (theirs.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         QSKIP("LibreOffice (soffice) is not installed; scripts/dev.sh test installs it");
     QCOMPARE(theirs, (QList<QStringList>{{"Alpha", "Beta", "Gamma"}}));
+}
+
+void TestTables::typedTextTakesNoFill_data()
+{
+    QTest::addColumn<QStringList>("paragraphs"); // typed into the first cell, Enter between them
+    QTest::newRow("one paragraph") << QStringList{"abc"};
+    QTest::newRow("two paragraphs") << QStringList{"abc", "def"};
+}
+
+// Text typed into a cell with a fill colour has no background of its own:
+// the fill is the cell's.
+void TestTables::typedTextTakesNoFill()
+{
+    QFETCH(QStringList, paragraphs);
+    Window w;
+    QTemporaryDir folder;
+    w.form.settings().DocumentFolder = folder.path();
+    w.editor()->setFocus();
+    runTableDialog(w, [&](TfrmTable *d) {
+        typeInto(d->seRows(), QStringLiteral("1"));
+        typeInto(d->seColumns(), QStringLiteral("2"));
+        click(d->chkNoFill());
+        chooseColour(d->cmbFillColor(), QStringLiteral("Yellow"));
+        d->seRows()->setFocus();
+        QTest::keyClick(d->seRows(), Qt::Key_Return);
+    });
+    // The window comes back to the front as the dialog goes; the keys go
+    // where the focus is.
+    w.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QWidget *typing = QApplication::focusWidget();
+    QVERIFY(typing && (typing == w.editor() || w.editor()->isAncestorOf(typing)));
+    for (int i = 0; i < paragraphs.size(); ++i) {
+        if (i)
+            QTest::keyClick(typing, Qt::Key_Return);
+        QTest::keyClicks(typing, paragraphs.at(i));
+    }
+
+    QTextTable *table = w.editor()->textCursor().currentTable();
+    QVERIFY(table);
+    const QTextTableCell cell = table->cellAt(0, 0);
+    QCOMPARE(cell.format().background().color(), QColor(Qt::yellow));
+    QTextCursor all = cell.firstCursorPosition();
+    all.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    QCOMPARE(all.selectedText(), paragraphs.join(QChar::ParagraphSeparator));
+    for (int p = cell.firstPosition(); p < cell.lastPosition(); ++p) {
+        QTextCursor at(w.editor()->document());
+        at.setPosition(p);
+        at.setPosition(p + 1, QTextCursor::KeepAnchor);
+        QVERIFY2(!at.charFormat().hasProperty(QTextFormat::BackgroundBrush), qPrintable(at.selectedText()));
+    }
+
+    answerNextFileDialog(QStringLiteral("fill"), QStringLiteral("Rich Text Format"));
+    w.form.actions()->action(QStringLiteral("FileSaveAsCmd"))->trigger();
+    const QByteArray bytes = fileBytes(folder.filePath(QStringLiteral("fill.rtf")));
+    QVERIFY2(bytes.contains("\\clcbpat"), bytes.constData());
+    for (const char *background : {"\\highlight", "\\chcbpat"})
+        QVERIFY2(!bytes.contains(background), background);
 }
 
 QString TestTables::libreOfficeHtml(const QString &rtf, const QString &work)
