@@ -36,6 +36,17 @@ int roundEven(double value)
     return int(std::lround(snapped));
 }
 
+int twips(double value, int measureUnit)
+{
+    return roundEven(measureUnit == Inches ? value * 1440.0 : value / 2.54 * 1440.0);
+}
+
+double fromTwips(double twips, int measureUnit)
+{
+    const double inches = twips / 1440.0;
+    return measureUnit == Inches ? inches : inches * 2.54;
+}
+
 int wholePoints(double points)
 {
     return roundEven(points);

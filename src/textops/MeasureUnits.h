@@ -20,6 +20,10 @@ double toPoints(double value, int measureUnit);
 
 // The nearest whole number, a half going to the even neighbour.
 int roundEven(double value);
+// A length shown in units, in whole twips.
+int twips(double value, int measureUnit);
+// A length in twips, in shown units.
+double fromTwips(double twips, int measureUnit);
 // Indents and the numbering tab are kept as whole points.
 int wholePoints(double points);
 // A tab position typed in units, in points kept to the twip.

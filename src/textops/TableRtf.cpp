@@ -1,18 +1,15 @@
 #include "TableRtf.h"
 
+#include "MeasureUnits.h"
+
 #include <QtGlobal>
 
-#include <cmath>
 
 namespace tablertf {
 
 namespace {
 
-// Halves go to the even neighbour under the default rounding mode.
-int roundEven(double v)
-{
-    return int(std::nearbyint(v));
-}
+using units::roundEven;
 
 QByteArray colourEntry(std::optional<QRgb> colour)
 {
@@ -67,7 +64,7 @@ QByteArray fragment(const TTableRequest &request)
 
 int twipsFromShown(double value, int measureUnit)
 {
-    return measureUnit == 1 ? roundEven(value * 1440.0) : roundEven(value / 2.54 * 1440.0);
+    return units::twips(value, measureUnit);
 }
 
 int borderTwips(double points)
@@ -77,8 +74,7 @@ int borderTwips(double points)
 
 double defaultShownWidth(double printableTwips, int measureUnit)
 {
-    const double inches = printableTwips / 1440.0 * 0.8;
-    return std::nearbyint(measureUnit == 1 ? inches : inches * 2.54);
+    return roundEven(units::fromTwips(printableTwips * 0.8, measureUnit));
 }
 
 TTableRequest pickedTable(int rows, int columns, int printablePixels, int dpiX)

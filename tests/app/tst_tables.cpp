@@ -126,6 +126,17 @@ private:
     {
         return picker->grab().toImage().pixelColor(picker->cellRect(r, c).topLeft() + QPoint(2, 2));
     }
+    // The main window at a known place and size, saving into `folder`, and
+    // the caret in its editor.
+    static TRichEditPro *readyToType(Window &w, const QTemporaryDir &folder, int height)
+    {
+        const QRect screen = w.form.screen()->geometry();
+        w.form.setGeometry(screen.left() + 20, screen.top() + 20, 700, height);
+        w.form.settings().DocumentFolder = folder.path();
+        TRichEditPro *e = w.editor();
+        e->setFocus();
+        return e;
+    }
     // The printable width in twips at 1440 per inch, as the printer has it.
     static double printableTwips(Window &w)
     {
@@ -566,12 +577,8 @@ void TestTables::pickersCancel()
 void TestTables::tableTypedPrintedAndReopened()
 {
     Window w;
-    const QRect screen = w.form.screen()->geometry();
-    w.form.setGeometry(screen.left() + 20, screen.top() + 20, 700, 300);
     QTemporaryDir folder;
-    w.form.settings().DocumentFolder = folder.path();
-    TRichEditPro *e = w.editor();
-    e->setFocus();
+    TRichEditPro *e = readyToType(w, folder, 300);
     QTest::keyClicks(e, QStringLiteral("Heading"));
     QTest::keyClick(e, Qt::Key_Return);
     TTablePicker *picker = openPicker(w, "tbiTableButton");
@@ -620,12 +627,8 @@ void TestTables::tableTypedPrintedAndReopened()
 void TestTables::textInColumnsPrintsSideBySide()
 {
     Window w;
-    const QRect screen = w.form.screen()->geometry();
-    w.form.setGeometry(screen.left() + 20, screen.top() + 20, 700, 300);
     QTemporaryDir folder;
-    w.form.settings().DocumentFolder = folder.path();
-    TRichEditPro *e = w.editor();
-    e->setFocus();
+    TRichEditPro *e = readyToType(w, folder, 300);
     TTablePicker *picker = openPicker(w, "tbiColumnsButton");
     QVERIFY(picker);
     clickCell(picker, 0, 2);
@@ -748,12 +751,8 @@ void TestTables::borderWidthAndColourSurvive()
     QFETCH(QString, theirs);
     Window w;
     w.form.printSettings().MeasureUnit = 0;
-    const QRect screen = w.form.screen()->geometry();
-    w.form.setGeometry(screen.left() + 20, screen.top() + 20, 700, 400);
     QTemporaryDir folder;
-    w.form.settings().DocumentFolder = folder.path();
-    TRichEditPro *e = w.editor();
-    e->setFocus();
+    TRichEditPro *e = readyToType(w, folder, 400);
     runTableDialog(w, [&](TfrmTable *d) {
         typeInto(d->seRows(), QStringLiteral("2"));
         typeInto(d->seColumns(), QStringLiteral("2"));

@@ -12,6 +12,8 @@ class TestMeasureUnits : public QObject
 private Q_SLOTS:
     void roundEven_data();
     void roundEven();
+    void twips_data();
+    void twips();
     void shownUnits_data();
     void shownUnits();
     void tabPositions_data();
@@ -43,6 +45,29 @@ void TestMeasureUnits::roundEven()
     QFETCH(double, value);
     QFETCH(int, rounded);
     QCOMPARE(units::roundEven(value), rounded);
+}
+
+void TestMeasureUnits::twips_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("shown");
+    QTest::addColumn<int>("twips");
+    QTest::newRow("1 inch") << int(units::Inches) << 1.0 << 1440;
+    QTest::newRow("4.5 inches") << int(units::Inches) << 4.5 << 6480;
+    QTest::newRow("2.54 cm") << int(units::Centimeters) << 2.54 << 1440;
+    // 10 cm is 5669.29 twips.
+    QTest::newRow("10 cm") << int(units::Centimeters) << 10.0 << 5669;
+    // A twip and a half: 1.5 / 1440 inch, to the even 2.
+    QTest::newRow("a half twip, inches") << int(units::Inches) << 1.5 / 1440 << 2;
+}
+
+void TestMeasureUnits::twips()
+{
+    QFETCH(int, unit);
+    QFETCH(double, shown);
+    QFETCH(int, twips);
+    QCOMPARE(units::twips(shown, unit), twips);
+    QVERIFY(qAbs(units::fromTwips(twips, unit) - shown) <= units::fromTwips(0.5, unit) + 1e-12);
 }
 
 void TestMeasureUnits::shownUnits_data()
