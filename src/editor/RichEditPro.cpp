@@ -1248,6 +1248,11 @@ void TRichEditPro::setParaLayout(const TParaAttributes &a, bool joinLastStep)
     m_joinedEdit = false;
 }
 
+void TRichEditPro::setParaTabs(const QList<TTabStop> &tabs)
+{
+    m_formatting.setParaTabs(textCursor(), tabs);
+}
+
 void TRichEditPro::setDefaultTabWidth(double points)
 {
     m_formatting.setDefaultTabWidth(points);

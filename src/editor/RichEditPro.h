@@ -134,6 +134,8 @@ public:
     // `joinLastStep` the change joins the last undo step instead of making one
     // (a dialog that applies as the user types stays one step).
     void setParaLayout(const TParaAttributes &attributes, bool joinLastStep = false);
+    // The tab stops of the selected paragraphs, as one undo step; their indents stay.
+    void setParaTabs(const QList<TTabStop> &tabs);
     void setDefaultTabWidth(double points);
     double defaultTabWidth() const;
 

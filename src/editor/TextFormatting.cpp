@@ -147,6 +147,16 @@ void TTextFormatting::setParaLayout(const QTextCursor &cursor, const TParaAttrib
     c.endEditBlock();
 }
 
+void TTextFormatting::setParaTabs(const QTextCursor &cursor, const QList<TTabStop> &tabs)
+{
+    QTextBlockFormat f;
+    formatqt::setTabStops(f, tabs.mid(0, TParaAttributes::MaxTabs));
+    QTextCursor c = cursor;
+    c.beginEditBlock();
+    c.mergeBlockFormat(f);
+    c.endEditBlock();
+}
+
 void TTextFormatting::setParaAttributes(const QTextCursor &cursor, const TParaAttributes &a)
 {
     QTextBlockFormat f = layoutFormat(a);

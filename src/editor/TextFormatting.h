@@ -41,6 +41,8 @@ public:
     // the selection touches (tabs and numbering stay each paragraph's own);
     // with `join` the change joins the last undo step.
     void setParaLayout(const QTextCursor &cursor, const TParaAttributes &attributes, bool join = false);
+    // The tab stops alone, the same for every paragraph the selection touches.
+    void setParaTabs(const QTextCursor &cursor, const QList<TTabStop> &tabs);
 
     void setDefaultTabWidth(double points);
     double defaultTabWidth() const;

@@ -57,9 +57,7 @@ void TFormatCommands::tabs()
     TfrmTabs dialog(doc->Editor->paraAttributes().tabs, doc->Editor->defaultTabWidth(), m_print.MeasureUnit, m_window);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    TParaAttributes p = doc->Editor->paraAttributes();
-    p.tabs = dialog.tabStops();
-    doc->Editor->setParaAttributes(p);
+    doc->Editor->setParaTabs(dialog.tabStops());
     doc->Editor->setDefaultTabWidth(dialog.defaultTabPoints());
     changed(doc);
 }
