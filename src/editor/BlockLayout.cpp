@@ -4,6 +4,7 @@
 
 #include "ParagraphLines.h"
 #include "PlainText.h"
+#include "UnderlineMarks.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -890,6 +891,8 @@ void TBlockLayout::drawBlock(QPainter *painter, const QTextBlock &b, const QPoin
         lines->draw(painter, offset, selections, clip);
     else
         tl->draw(painter, offset, selections, clip);
+    if (!lines && underlinemarks::needed(b))
+        underlinemarks::draw(painter, b, *tl, offset + tl->position());
     // List items: the label in the space before the first line.
     const QTextLine firstLine = lines ? lines->lineAt(0).line : tl->lineCount() > 0 ? tl->lineAt(0) : QTextLine();
     if (b.textList() && firstLine.isValid()) {

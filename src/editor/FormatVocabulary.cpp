@@ -36,7 +36,7 @@ constexpr QTextCharFormat::UnderlineStyle kUnderlineDrawn[] = {
     QTextCharFormat::DashUnderline,   // ThickDash
     QTextCharFormat::DashDotLine,     // ThickDashDot
     QTextCharFormat::DashDotDotLine,  // ThickDashDotDot
-    QTextCharFormat::SingleUnderline, // ThickDotted
+    QTextCharFormat::DotLine,         // ThickDotted
     QTextCharFormat::DashUnderline,   // ThickLongDash
 };
 static_assert(std::size(kUnderlineDrawn) == size_t(TUnderlineStyle::Count));

@@ -2,6 +2,7 @@
 
 #include "HiddenText.h"
 #include "PageParagraphs.h"
+#include "UnderlineMarks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -193,6 +194,33 @@ int TPageLayout::pageOfPosition(int position) const
     return qMax(0, int(it - m_pageStarts.begin()) - 1);
 }
 
+namespace {
+
+// The underline kinds Qt draws as a plain line get the rest of their marks
+// over the lines of the page between `top` and `bottom`.
+void drawUnderlineMarks(const QTextDocument &copy, QPainter *painter, double top, double bottom)
+{
+    QAbstractTextDocumentLayout *layout = copy.documentLayout();
+    const QTextFrame *root = copy.rootFrame();
+    // From the paragraph at the page's top; inside a table, from the table's
+    // start, since the cells of a row lie side by side.
+    const QTextFrame *outer = copy.frameAt(qMax(0, layout->hitTest(QPointF(0, top), Qt::FuzzyHit)));
+    while (outer && outer != root && outer->parentFrame() != root)
+        outer = outer->parentFrame();
+    QTextBlock b = copy.findBlock(outer && outer != root ? outer->firstPosition()
+                                                            : qMax(0, layout->hitTest(QPointF(0, top), Qt::FuzzyHit)));
+    for (; b.isValid(); b = b.next()) {
+        const QRectF r = layout->blockBoundingRect(b);
+        if (r.top() > bottom && copy.frameAt(b.position()) == root)
+            break;
+        if (r.bottom() < top || !b.layout() || !underlinemarks::needed(b))
+            continue;
+        underlinemarks::draw(painter, b, *b.layout(), r.topLeft());
+    }
+}
+
+} // namespace
+
 void TPageLayout::drawPage(int page, QPainter *painter) const
 {
     if (page < 0 || page >= m_pageTops.size())
@@ -208,6 +236,7 @@ void TPageLayout::drawPage(int page, QPainter *painter) const
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.clip = QRectF(0, top + 0.5, m_pageWidth, std::max(0.0, height - 1.0));
     m_copy->documentLayout()->draw(painter, ctx);
+    drawUnderlineMarks(*m_copy, painter, top, top + height);
     painter->restore();
 }
 
