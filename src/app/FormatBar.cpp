@@ -240,16 +240,31 @@ TFormatBar::TFormatBar(QWidget *window, TActionList *actions, TDocumentSet *docu
                     {"2.0", TLineSpacingRule::Double}};
     for (const auto &sp : spacings) {
         const TLineSpacingRule rule = sp.rule;
-        m_spacing->addAction(QString::fromLatin1(sp.text), this, [this, rule] {
+        QAction *entry = m_spacing->addAction(QString::fromLatin1(sp.text), this, [this, rule] {
             changeParagraphs([rule](TParaAttributes &p) {
                 p.lineSpacingRule = rule;
                 p.lineSpacing = 0;
             });
         });
+        entry->setCheckable(true);
+        entry->setData(partNumber(rule));
     }
     m_spacing->addAction(QStringLiteral("More..."), this, [this] { m_actions->action("EditParagraph")->trigger(); });
+    // The entry of the paragraph's rule is marked; none for at least, exactly and multiple.
+    connect(m_spacing, &QMenu::aboutToShow, this, [this] {
+        TDockableForm *doc = active();
+        const int rule = doc ? partNumber(doc->Editor->paraAttributes().lineSpacingRule) : -1;
+        for (QAction *a : m_spacing->actions())
+            if (a->isCheckable())
+                a->setChecked(a->data().toInt() == rule);
+    });
+    // The button itself: pressed one and a half lines, released single.
     actions->bind(QStringLiteral("EditLineSpacing"), [this] {
-        m_spacing->popup(QCursor::pos());
+        const bool pressed = m_actions->action("EditLineSpacing")->isChecked();
+        changeParagraphs([pressed](TParaAttributes &p) {
+            p.lineSpacingRule = pressed ? TLineSpacingRule::OneAndHalf : TLineSpacingRule::Single;
+            p.lineSpacing = 0;
+        });
     });
 
     m_numbering = new QMenu(window);
@@ -419,6 +434,7 @@ void TFormatBar::refresh(TDockableForm *doc)
     static_assert(std::size(alignNames) == size_t(TParaAlignment::Count));
     m_actions->action(QLatin1String(alignNames[size_t(p.alignment)]))->setChecked(true);
     m_actions->action("EditBullets")->setChecked(p.numbering != TNumberingStyle::None);
+    m_actions->action("EditLineSpacing")->setChecked(p.lineSpacingRule == TLineSpacingRule::OneAndHalf);
     {
         QSignalBlocker quietName(m_fontName), quietSize(m_fontSize);
         // Text without a font of its own shows in the document's default one.

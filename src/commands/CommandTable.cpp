@@ -119,7 +119,7 @@ const QList<Command> kCommands = {
     {"EditCenter", "Format", "Center", "Center|Centre the paragraph", 62, "Ctrl+E", true},
     {"EditAlignRight", "Format", "Align Right", "Align Right|Align the paragraph to the right", 63, "Ctrl+R", true},
     {"EditJustify", "Format", "Justify", "Justify|Justify the paragraph", 64, "Ctrl+J", true},
-    {"EditLineSpacing", "Format", "Line Spacing", "Line Spacing|Space between lines", 65, ""},
+    {"EditLineSpacing", "Format", "Line Spacing", "Line Spacing|Space between lines", 65, "", true},
     {"EditDecrease", "Format", "Decrease", "Decrease Indent|Move the first line left", 66, "Ctrl+["},
     {"EditIncrease", "Format", "Increase", "Increase Indent|Move the first line right", 67, "Ctrl+]"},
     {"EditBullets", "Format", "Bullets", "Bullets|Bulleted paragraphs", 68, "", true},

@@ -24,9 +24,12 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -44,9 +47,17 @@ private Q_SLOTS:
     void paragraphFromRulerAndSpacingMenu();
     void paragraphSurvivesSaveAndOffice();
     void tabsDialogSetsSortedStops();
+    void tabsOverSeveralParagraphsKeepTheirIndents();
     void numberingSubmenu();
     void numberingDialogAndRoundTrip();
     void numberingDialogCancelChangesNothing();
+    void lineSpacingButton();
+    void symbolShortcuts_data();
+    void symbolShortcuts();
+    void characterKindsTravel_data();
+    void characterKindsTravel();
+    void underlineKindsDrawnAsSuch_data();
+    void underlineKindsDrawnAsSuch();
 
 private:
     struct Started {
@@ -180,6 +191,13 @@ double inches(const QString &props, const QString &attribute)
     if (!m.hasMatch())
         return qQNaN();
     return m.captured(2) == QLatin1String("cm") ? m.captured(1).toDouble() / 2.54 : m.captured(1).toDouble();
+}
+
+// The automatic style of the first span whose text starts with `text`.
+QString officeSpanStyle(const QByteArray &fodt, const QString &text)
+{
+    const QRegularExpression span(QStringLiteral("<text:span text:style-name=\"([^\"]+)\">%1").arg(QRegularExpression::escape(text)));
+    return span.match(QString::fromUtf8(fodt)).captured(1);
 }
 
 } // namespace
@@ -640,6 +658,357 @@ void TestFormatDialogs::numberingDialogCancelChangesNothing()
     QCOMPARE(after.numberingStart, before.numberingStart);
     QCOMPARE(plaintext::listLabel(s.editor->document()->firstBlock()), QStringLiteral("1."));
     done(*s.form);
+}
+
+void TestFormatDialogs::tabsOverSeveralParagraphsKeepTheirIndents()
+{
+    auto s = start(1);
+    QVERIFY(s.form);
+    // Two paragraphs with indents of their own and a stop each.
+    TParaAttributes first = s.editor->paraAttributes();
+    first.firstIndent = 36;
+    first.leftIndent = 0;
+    first.tabs = {TTabStop{108, TTabAlignment::tbaLeft, TTabLeader::tblNone}};
+    s.editor->setParaAttributes(first);
+    QTest::keyClick(s.editor, Qt::Key_End, Qt::ControlModifier);
+    TParaAttributes second = s.editor->paraAttributes();
+    second.firstIndent = 0;
+    second.leftIndent = 18;
+    second.alignment = TParaAlignment::Right;
+    s.editor->setParaAttributes(second);
+    // Both selected, as the user drags over them, and one stop set for all.
+    QTest::keyClick(s.editor, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(tabsDialog(*s.form, [&](TfrmTabs *d) {
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnClearAll")), Qt::LeftButton);
+        QTest::keyClicks(d->edTabPosition(), QStringLiteral("1.00"));
+        QTest::mouseClick(d->btnSet(), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+    }));
+    const QList<TTabStop> stop{TTabStop{72, TTabAlignment::tbaLeft, TTabLeader::tblNone}};
+    // Each paragraph as the caret in it shows it.
+    auto paragraph = [&](QTextCursor::MoveOperation where) {
+        QTextCursor c(s.editor->document());
+        c.movePosition(where);
+        s.editor->setTextCursor(c);
+        return s.editor->paraAttributes();
+    };
+    const TParaAttributes a = paragraph(QTextCursor::Start);
+    const TParaAttributes b = paragraph(QTextCursor::End);
+    QCOMPARE(layoutOf(a), layoutOf(first));
+    QCOMPARE(layoutOf(b), layoutOf(second));
+    QCOMPARE(a.tabs, stop);
+    QCOMPARE(b.tabs, stop);
+    // One undo step gives each paragraph its own stops back.
+    s.editor->setFocus();
+    QVERIFY(pressKey(s.form.get(), Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(paragraph(QTextCursor::Start).tabs, first.tabs);
+    QCOMPARE(paragraph(QTextCursor::End).tabs, QList<TTabStop>());
+    done(*s.form);
+}
+
+namespace {
+
+// Groups of rows below each other in which a dark line runs at least `run`
+// pixels without a break: underlines, never the stems of "m". Rows closer
+// than `gap` join one group; each group lists the heights of its lines.
+QList<QList<int>> underlineGroups(const QImage &image, int run, int gap)
+{
+    QList<QList<int>> groups;
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    int lastRow = -1000;
+    for (int y = 0; y < gray.height(); ++y) {
+        int longest = 0, current = 0;
+        const uchar *row = gray.constScanLine(y);
+        for (int x = 0; x < gray.width(); ++x) {
+            current = row[x] < 128 ? current + 1 : 0;
+            longest = qMax(longest, current);
+        }
+        if (longest < run)
+            continue;
+        if (y == lastRow + 1)
+            ++groups.last().last();
+        else if (y - lastRow <= gap)
+            groups.last() << 1;
+        else
+            groups << QList<int>{1};
+        lastRow = y;
+    }
+    return groups;
+}
+
+// "2 lines 3+3 px" for a group, for messages.
+QString describe(const QList<QList<int>> &groups)
+{
+    QStringList out;
+    for (const QList<int> &g : groups) {
+        QStringList h;
+        for (int px : g)
+            h << QString::number(px);
+        out << h.join(u'+');
+    }
+    return out.join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+void TestFormatDialogs::underlineKindsDrawnAsSuch_data()
+{
+    QTest::addColumn<QString>("word");  // the RTF control word of the second line's underline
+    QTest::addColumn<int>("lines");     // solid lines under it
+    QTest::addColumn<bool>("thicker");  // thicker than the single line above it
+    QTest::newRow("single") << QStringLiteral("\\ul") << 1 << false;
+    QTest::newRow("double") << QStringLiteral("\\uldb") << 2 << false;
+    QTest::newRow("thick") << QStringLiteral("\\ulth") << 1 << true;
+    QTest::newRow("dotted") << QStringLiteral("\\uld") << 0 << false;
+    QTest::newRow("wave") << QStringLiteral("\\ulwave") << 0 << false;
+}
+
+void TestFormatDialogs::underlineKindsDrawnAsSuch()
+{
+    QFETCH(QString, word);
+    QFETCH(int, lines);
+    QFETCH(bool, thicker);
+    // A single underline above, the kind below it, large enough to measure.
+    const QString rtf = m_dir.filePath(QStringLiteral("underline-%1.rtf").arg(QTest::currentDataTag()));
+    QFile f(rtf);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs56\\ul mmmmmmmm\\ul0\\par\n"
+            + word.toLatin1() + " mmmmmmmm\\ul0\\par\n}");
+    f.close();
+
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.files()->OpenDocument(rtf, DocumentFormat::RTF));
+    TRichEditPro *editor = form.documents()->ActiveDocument()->Editor;
+    editor->setTextCursor(QTextCursor(editor->document()));
+    QApplication::processEvents();
+    const QImage shown = editor->viewport()->grab().toImage();
+    const QList<QList<int>> onScreen = underlineGroups(shown, 100, 8);
+    done(form);
+
+    // Printed: the document as a PDF through the print path, as an image.
+    QProcess p;
+    p.start(QStringLiteral(QUILLORA_BIN),
+            {QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), m_dir.path(), rtf});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString pdf = QString(rtf).replace(QStringLiteral(".rtf"), QStringLiteral(".pdf"));
+    const QString png = QString(rtf).replace(QStringLiteral(".rtf"), QString());
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
+    QVERIFY(render.waitForFinished(60000));
+    const QImage page(png + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    const QList<QList<int>> printed = underlineGroups(page, 150, 10);
+
+    for (const auto &[groups, where] : {std::pair{onScreen, "editor"}, std::pair{printed, "print"}}) {
+        const QString seen = QStringLiteral("%1: %2").arg(QLatin1String(where), describe(groups));
+        // The single line of the first paragraph, then the kind's lines.
+        QVERIFY2(groups.size() == (lines > 0 ? 2 : 1), qPrintable(seen));
+        QVERIFY2(groups.first().size() == 1, qPrintable(seen));
+        if (lines == 0)
+            continue;
+        QVERIFY2(groups.at(1).size() == lines, qPrintable(seen));
+        const int single = groups.first().first();
+        const int kind = groups.at(1).first();
+        if (thicker)
+            QVERIFY2(kind >= single + 2, qPrintable(seen));
+        else
+            QVERIFY2(qAbs(kind - single) <= 1, qPrintable(seen));
+    }
+}
+
+void TestFormatDialogs::lineSpacingButton()
+{
+    auto s = start(1);
+    QVERIFY(s.form);
+    // Wide enough for the whole format bar.
+    s.form->resize(1280, 800);
+    QToolButton *button = nullptr;
+    for (QToolButton *b : s.form->findChildren<QToolButton *>())
+        if (b->defaultAction() == s.form->actions()->action(QStringLiteral("EditLineSpacing")))
+            button = b;
+    QVERIFY(button);
+    QVERIFY(QTest::qWaitFor([button] { return button->isVisible(); }, 2000));
+    QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+    // The button's face: pressed one and a half lines, released single.
+    const QPoint face(button->width() / 4, button->height() / 2);
+    QTest::mouseClick(button, Qt::LeftButton, {}, face);
+    QCOMPARE(s.editor->paraAttributes().lineSpacingRule, TLineSpacingRule::OneAndHalf);
+    QVERIFY(button->isChecked());
+    QTest::mouseClick(button, Qt::LeftButton, {}, face);
+    QCOMPARE(s.editor->paraAttributes().lineSpacingRule, TLineSpacingRule::Single);
+    QVERIFY(!button->isChecked());
+    // The drop-down, opened on its arrow (the menu runs its own loop meanwhile):
+    // the entries marked as it opens, then `choose` clicked, or the menu closed.
+    auto dropDown = [&](const QString &choose) {
+        QString on = QStringLiteral("<no menu>");
+        QMenu *menu = button->menu();
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(menu, &QMenu::aboutToShow, menu, [&, menu, once] {
+            QObject::disconnect(*once);
+            QTimer::singleShot(0, menu, [&, menu] {
+                if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+                    return;
+                QStringList marked;
+                for (QAction *a : menu->actions())
+                    if (a->isChecked())
+                        marked << a->text();
+                on = marked.join(u',');
+                if (choose.isEmpty())
+                    menu->close();
+                else
+                    clickMenuEntry(menu, choose);
+            });
+        });
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 3, button->height() / 2));
+        QObject::disconnect(*once);
+        return on;
+    };
+    QCOMPARE(dropDown(QString()), QStringLiteral("1.0"));
+    QCOMPARE(dropDown(QStringLiteral("2.0")), QStringLiteral("1.0"));
+    QCOMPARE(s.editor->paraAttributes().lineSpacingRule, TLineSpacingRule::Double);
+    QCOMPARE(dropDown(QString()), QStringLiteral("2.0"));
+    QVERIFY(!button->isChecked());
+    TParaAttributes p = s.editor->paraAttributes();
+    p.lineSpacingRule = TLineSpacingRule::AtLeast;
+    p.lineSpacing = 14;
+    s.editor->setParaAttributes(p);
+    QCOMPARE(dropDown(QString()), QString());
+    // Moving the caret into a paragraph of one and a half lines presses the
+    // button without changing any paragraph.
+    p.lineSpacingRule = TLineSpacingRule::OneAndHalf;
+    s.editor->setParaAttributes(p);
+    QTest::keyClick(s.editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(s.editor, Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitFor([button] { return button->isChecked(); }, 2000));
+    QTest::keyClick(s.editor, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitFor([button] { return !button->isChecked(); }, 2000));
+    QCOMPARE(s.editor->paraAttributes().lineSpacingRule, TLineSpacingRule::Single);
+    QTest::keyClick(s.editor, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(s.editor->paraAttributes().lineSpacingRule, TLineSpacingRule::OneAndHalf);
+    done(*s.form);
+}
+
+void TestFormatDialogs::symbolShortcuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("long dash") << int(Qt::Key_Minus) << QStringLiteral("\u2014");
+    QTest::newRow("copyright") << int(Qt::Key_C) << QStringLiteral("\u00A9");
+    QTest::newRow("registered") << int(Qt::Key_R) << QStringLiteral("\u00AE");
+    QTest::newRow("trademark") << int(Qt::Key_T) << QStringLiteral("\u2122");
+    QTest::newRow("dots") << int(Qt::Key_Period) << QStringLiteral("\u2026");
+}
+
+void TestFormatDialogs::symbolShortcuts()
+{
+    QFETCH(int, key);
+    QFETCH(QString, inserted);
+    auto s = start(1, QStringLiteral("one two"));
+    QVERIFY(s.form);
+    // "two" selected and replaced; the caret stands after the character.
+    s.editor->setSelection(4, 3);
+    QTest::keyClick(s.editor, Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(s.editor->document()->firstBlock().text(), QStringLiteral("one ") + inserted);
+    QCOMPARE(s.editor->textCursor().position(), 5);
+    QVERIFY(!s.editor->textCursor().hasSelection());
+    typeText(s.editor, QStringLiteral("x"));
+    QCOMPARE(s.editor->document()->firstBlock().text(), QStringLiteral("one ") + inserted + u'x');
+    done(*s.form);
+}
+
+namespace {
+
+// What a character format says about the kinds that travel: underline and position.
+QString kindOf(const QTextCharFormat &f)
+{
+    return QStringLiteral("underline %1 vertical %2").arg(partNumber(formatqt::underlineOf(f))).arg(int(f.verticalAlignment()));
+}
+
+} // namespace
+
+void TestFormatDialogs::characterKindsTravel_data()
+{
+    QTest::addColumn<QString>("menu");     // the submenu of Format, or none
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("underline");    // TUnderlineStyle
+    QTest::addColumn<int>("vertical");     // QTextCharFormat::VerticalAlignment
+    QTest::addColumn<QString>("office");   // what LibreOffice's reading of our RTF holds
+    QTest::newRow("regular") << QStringLiteral("&Underline Style") << QStringLiteral("&Regular") << 1 << 0
+                             << QStringLiteral("style:text-underline-style=\"solid\" style:text-underline-width=\"auto\"");
+    QTest::newRow("bold") << QStringLiteral("&Underline Style") << QStringLiteral("&Bold") << 9 << 0
+                          << QStringLiteral("style:text-underline-width=\"bold\"");
+    QTest::newRow("dotted") << QStringLiteral("&Underline Style") << QStringLiteral("&Dotted") << 4 << 0
+                            << QStringLiteral("style:text-underline-style=\"dotted\"");
+    QTest::newRow("wave") << QStringLiteral("&Underline Style") << QStringLiteral("&Wave") << 8 << 0
+                          << QStringLiteral("style:text-underline-style=\"wave\"");
+    QTest::newRow("subscript") << QString() << QStringLiteral("Su&bscript") << 0 << int(QTextCharFormat::AlignSubScript)
+                               << QStringLiteral("style:text-position=\"sub");
+    QTest::newRow("superscript") << QString() << QStringLiteral("&Superscript") << 0
+                                 << int(QTextCharFormat::AlignSuperScript) << QStringLiteral("style:text-position=\"super");
+}
+
+void TestFormatDialogs::characterKindsTravel()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, entry);
+    QFETCH(int, underline);
+    QFETCH(int, vertical);
+    QFETCH(QString, office);
+    auto s = start(1, QStringLiteral("Marked words"));
+    QVERIFY(s.form);
+    // "Marked" selected and given the kind from the Format menu.
+    s.editor->setSelection(0, 6);
+    QMenu *format = s.form->actions()->menu(QStringLiteral("FormatMenu"));
+    QTest::mouseClick(s.form->menuBar(), Qt::LeftButton, {}, s.form->menuBar()->actionGeometry(format->menuAction()).center());
+    QVERIFY(QTest::qWaitFor([format] { return format->isVisible(); }, 2000));
+    QMenu *in = format;
+    if (!menu.isEmpty())
+        QVERIFY(in = clickMenuEntry(format, menu));
+    clickMenuEntry(in, entry);
+    QTextCharFormat want;
+    formatqt::setUnderline(want, TUnderlineStyle(underline));
+    want.setVerticalAlignment(QTextCharFormat::VerticalAlignment(vertical));
+    const QString expected = kindOf(want);
+    s.editor->setSelection(1, 2);
+    QCOMPARE(kindOf(s.editor->currentAttributes()), expected);
+    s.editor->setSelection(8, 2);
+    QCOMPARE(kindOf(s.editor->currentAttributes()), kindOf(QTextCharFormat()));
+    const QString rtf = m_dir.filePath(QStringLiteral("kind-%1.rtf").arg(QTest::currentDataTag()));
+    QVERIFY(s.form->files()->SaveDocument(s.form->documents()->ActiveDocument(), rtf, DocumentFormat::RTF));
+    done(*s.form);
+
+    // Read back by us, from our file and from LibreOffice's RTF of it.
+    auto readBack = [&](const QString &path) {
+        TMainForm again;
+        again.show();
+        if (!QTest::qWaitForWindowExposed(&again) || !again.files()->OpenDocument(path, DocumentFormat::RTF))
+            return QStringLiteral("<not opened>");
+        TRichEditPro *e = again.documents()->ActiveDocument()->Editor;
+        e->setSelection(1, 2);
+        const QString kind = kindOf(e->currentAttributes());
+        done(again);
+        return kind;
+    };
+    QCOMPARE(readBack(rtf), expected);
+
+    QTemporaryDir office1, office2;
+    const QByteArray fodt = testoffice::convertedBy(rtf, QStringLiteral("fodt"), office1.path());
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed; scripts/dev.sh test installs it");
+    const QString props = officeStyle(fodt, officeSpanStyle(fodt, QStringLiteral("Marked")));
+    QVERIFY2(props.contains(office), qPrintable(props + QStringLiteral("\n") + QString::fromUtf8(fodt.right(3000))));
+    const QByteArray theirs = testoffice::convertedBy(rtf, QStringLiteral("rtf:Rich Text Format"), office2.path());
+    QVERIFY(!theirs.isEmpty());
+    const QString theirRtf = m_dir.filePath(QStringLiteral("office-kind-%1.rtf").arg(QTest::currentDataTag()));
+    QFile out(theirRtf);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(theirs);
+    out.close();
+    QCOMPARE(readBack(theirRtf), expected);
 }
 
 QTEST_MAIN(TestFormatDialogs)
