@@ -21,8 +21,6 @@ public:
     // returns false.
     void each(const TSearchText &text, const std::function<bool(qsizetype)> &found) const;
 
-    qsizetype length() const { return m_needle.size(); }
-
 private:
     QString m_needle;
     quint8 m_options;

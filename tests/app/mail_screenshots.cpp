@@ -52,13 +52,8 @@ int main(int argc, char **argv)
     form.settings().MailName = QStringLiteral("Ann Example");
     form.settings().MailAddress = QStringLiteral("ann@example.org");
     form.settings().MailHost = QStringLiteral("127.0.0.1:%1").arg(port);
-    form.resize(900, 560);
-    form.move(40, 40);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    if (!showForShots(form, QSize(900, 560)))
         return 1;
-    form.activateWindow();
-    QTest::qWait(300);
     TRichEditPro *e = form.documents()->ActiveDocument()->Editor;
     e->setFocus();
     typeText(e, QStringLiteral("Minutes of the meeting"));

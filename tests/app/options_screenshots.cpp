@@ -52,13 +52,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     TMainForm form;
-    form.resize(900, 560);
-    form.move(40, 40);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    if (!showForShots(form, QSize(900, 560)))
         return 1;
-    form.activateWindow();
-    QTest::qWait(300);
     auto options = [&form] {
         form.actions()->action(QStringLiteral("EditOptionsCmd"))->trigger();
     };

@@ -59,14 +59,9 @@ int main(int argc, char **argv)
 
     TMainForm form;
     form.documents()->askSave = [](TDockableForm *) { return TDocumentSet::Answer::No; };
-    form.resize(960, 640);
-    form.move(40, 40);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    if (!showForShots(form, QSize(960, 640)))
         return 1;
     form.actions()->action(QStringLiteral("ViewInsertBar"))->trigger();
-    form.activateWindow();
-    QTest::qWait(300);
     TRichEditPro *e = form.documents()->ActiveDocument()->Editor;
     e->setFocus();
     typeText(e, QStringLiteral("Quarterly figures"));

@@ -33,13 +33,8 @@ int main(int argc, char **argv)
                          "window"}))
         return 1;
     TMainForm form;
-    form.resize(760, 480);
-    form.move(40, 40);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    if (!showForShots(form, QSize(760, 480)))
         return 1;
-    form.activateWindow();
-    QTest::qWait(300);
 
     QMenu *menu = form.actions()->menu(QStringLiteral("PluginsMenu"));
     QMenuBar *bar = form.menuBar();
